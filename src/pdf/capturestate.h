@@ -1,0 +1,9 @@
+#pragma once
+
+namespace pdfengine {
+
+struct CaptureState
+{
+};
+
+} // namespace pdfengine

@@ -1,0 +1,71 @@
+#pragma once
+
+// Private to the engine: the state of one PdfComponent and the rules every method follows at its
+// boundary. Each area of the engine keeps its own state in its own header.
+
+#include "pdf/analysisstate.h"
+#include "pdf/capturestate.h"
+#include "pdf/document.h"
+#include "pdf/imagestate.h"
+#include "pdf/outlinestate.h"
+#include "pdf/pdfcomponent.h"
+#include "pdf/renderstate.h"
+#include "pdf/textstate.h"
+
+#include <QString>
+
+#include <map>
+#include <string>
+
+namespace pdfengine {
+
+// Leaves an engine method with the given LastErrorCode; caught at the method boundary.
+struct EngineError
+{
+    int code;
+};
+
+[[noreturn]] inline void fail(int code)
+{
+    throw EngineError{code};
+}
+
+// Text of a QString as qpdf takes it (UTF-8 for text strings, passwords, file names).
+inline std::string utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+} // namespace pdfengine
+
+struct PdfComponent::Impl
+{
+    int lastError = 0;
+    int nextHandle = 1;
+    int newHandle() { return nextHandle++; }
+
+    std::map<int, pdfengine::Document> documents;
+    int selectedDocument = 0;
+    QString advancePassword;
+
+    pdfengine::AnalysisState analyses;
+    pdfengine::RenderState render;
+    pdfengine::ImageState images;
+    pdfengine::TextState text;
+    pdfengine::CaptureState captures;
+    pdfengine::OutlineState outlines;
+
+    // The selected document, or EngineError 3.
+    pdfengine::Document& selected();
+    // The selected document's selected page, or EngineError 3.
+    QPDFPageObjectHelper selectedPage();
+    // The document with this handle, or EngineError 3.
+    pdfengine::Document& document(int handle);
+
+    // Runs one method body: success sets LastErrorCode 0; EngineError sets its code; anything else
+    // the libraries throw is turned into a failure (code 2 for damaged data, 3 otherwise) and
+    // `failure` is returned.
+    template <typename Result, typename Body> Result guard(Result failure, Body&& body);
+};
+
+#include "pdf/guard_p.h"

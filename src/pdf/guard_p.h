@@ -1,0 +1,28 @@
+#pragma once
+
+// The boundary of every engine method: no exception leaves it.
+
+#include <qpdf/QPDFExc.hh>
+
+#include <new>
+#include <stdexcept>
+
+template <typename Result, typename Body> Result PdfComponent::Impl::guard(Result failure, Body&& body)
+{
+    try {
+        Result result = body();
+        lastError = PdfErrorCode::None;
+        return result;
+    } catch (const pdfengine::EngineError& error) {
+        lastError = error.code;
+    } catch (const QPDFExc&) {
+        lastError = PdfErrorCode::NotPdf;
+    } catch (const std::bad_alloc&) {
+        lastError = PdfErrorCode::NotPdf;
+    } catch (const std::exception&) {
+        lastError = PdfErrorCode::NotPdf;
+    } catch (...) {
+        lastError = PdfErrorCode::BadArgument;
+    }
+    return failure;
+}

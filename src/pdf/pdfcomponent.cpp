@@ -1,0 +1,64 @@
+#include "pdf/engine_p.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<bool> creationFails{false};
+}
+
+PdfComponent::PdfComponent() : d(std::make_unique<Impl>()) {}
+
+PdfComponent::~PdfComponent() = default;
+
+std::unique_ptr<PdfComponent> PdfComponent::create()
+{
+    if (creationFails.load()) {
+        return nullptr;
+    }
+    try {
+        return std::make_unique<PdfComponent>();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void PdfComponent::setCreationFailsForTesting(bool fails)
+{
+    creationFails.store(fails);
+}
+
+int PdfComponent::LastErrorCode()
+{
+    return d->lastError;
+}
+
+int PdfComponent::SetAdvancePassword(const QString& password)
+{
+    d->advancePassword = password;
+    d->lastError = PdfErrorCode::None;
+    return 1;
+}
+
+pdfengine::Document& PdfComponent::Impl::document(int handle)
+{
+    auto found = documents.find(handle);
+    if (found == documents.end()) {
+        pdfengine::fail(PdfErrorCode::BadArgument);
+    }
+    return found->second;
+}
+
+pdfengine::Document& PdfComponent::Impl::selected()
+{
+    return document(selectedDocument);
+}
+
+QPDFPageObjectHelper PdfComponent::Impl::selectedPage()
+{
+    pdfengine::Document& doc = selected();
+    std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(*doc.pdf).getAllPages();
+    if (doc.selectedPage < 1 || doc.selectedPage > static_cast<int>(pages.size())) {
+        pdfengine::fail(PdfErrorCode::BadArgument);
+    }
+    return pages[static_cast<size_t>(doc.selectedPage - 1)];
+}

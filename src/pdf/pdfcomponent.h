@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+// Vellumo's PDF engine: one instance per task (a probe, a preview, a merge job), used by the thread
+// that made it. Every method catches whatever the libraries below it throw: integer methods give 0,
+// double methods 0.0 and string methods "" on failure, and LastErrorCode() tells why (see
+// PdfErrorCode). Handles of documents, analyses, direct-access files, images, fonts, captured pages
+// and outline items are positive, unique within the instance and never reused.
+//
+// Coordinates are points on the selected page as a reader sees it: origin at the bottom-left corner
+// of the visible area (crop box, else media box), x right, y up, after the page's rotation.
+class PdfComponent
+{
+public:
+    PdfComponent();
+    ~PdfComponent();
+    PdfComponent(const PdfComponent&) = delete;
+    PdfComponent& operator=(const PdfComponent&) = delete;
+
+    // Makes an instance; nullptr stands for "the component cannot be created" (error code 100 of
+    // the callers). Tests make creation fail with setCreationFailsForTesting().
+    static std::unique_ptr<PdfComponent> create();
+    static void setCreationFailsForTesting(bool fails);
+
+    // Analysis and direct access (rendering)
+    int AnalyseFile(const QString& path, const QString& password);
+    QString GetAnalysisInfo(int analysis, int item);
+    int DeleteAnalysis(int analysis);
+    int DAOpenFileReadOnly(const QString& path, const QString& password);
+    int DAFindPage(int file, int page);
+    int DARenderPageToFile(int file, int pageRef, int options, int dpi, const QString& path);
+    int DACloseFile(int file);
+
+    // Documents and pages
+    int NewDocument();
+    int LoadFromFile(const QString& path);
+    int SelectDocument(int document);
+    int SelectedDocument();
+    int RemoveDocument(int document);
+    int PageCount();
+    int SelectPage(int page);
+    double PageWidth();
+    double PageHeight();
+    int NewPage();
+    int SetPageDimensions(double width, double height);
+    int DeletePages(int first, int count);
+    int CopyPageRanges(int document, const QString& ranges);
+    int MergeDocument(int document);
+    int ClonePages(int first, int last, int count);
+    int SaveToFile(const QString& path);
+
+    // Drawing
+    int CapturePage(int page);
+    int DrawCapturedPage(int capture, double left, double top, double width, double height);
+    int CombineLayers();
+    int AddStandardFont(int index);
+    int AddSubsettedFont(const QString& family, int options, const QString& characters);
+    int SelectFont(int font);
+    int SetTextSize(double size);
+    int SetTextColor(double red, double green, double blue);
+    QString GetSubsetString(const QString& text);
+    int DrawText(double x, double y, const QString& text);
+    // Width in points of `text` in the current font and size, so callers can centre or right-align.
+    double GetTextWidth(const QString& text);
+    int CompressImages(int flag);
+    int CompressFonts(int flag);
+    int AddImageFromFile(const QString& path, int options);
+    int SelectImage(int image);
+    int ImageWidth();
+    int ImageHeight();
+    int DrawImage(double left, double top, double width, double height);
+
+    // Information, view and security
+    int SetInformation(int key, const QString& value);
+    int NewOutline(int parent, const QString& title, int page, double position);
+    int CloseOutline(int outline);
+    int SetPageMode(int mode);
+    int SetViewerPreferences(int option, int value);
+    int SetOpenActionDestinationFull(int page, int zoom, int mode, double left, double top, double right,
+                                     double bottom);
+    int EncodePermissions(int print, int copy, int assemble, int annotate, int fillForms, int accessibility,
+                          int modify, int printHigh);
+    int Encrypt(const QString& ownerPassword, const QString& userPassword, int strength, int permissions);
+    int SetPassword(const QString& password);
+    int Decrypt();
+    int SetAdvancePassword(const QString& password);
+    int LastErrorCode();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
+// Values of LastErrorCode().
+namespace PdfErrorCode {
+inline constexpr int None = 0;
+inline constexpr int CannotRead = 1;      // missing or unreadable file
+inline constexpr int NotPdf = 2;          // not a PDF or supported image, or damaged beyond repair
+inline constexpr int BadArgument = 3;     // nothing selected, unknown handle, argument out of range
+inline constexpr int CannotWrite = 4;     // the file cannot be written
+inline constexpr int ImageTooLarge = 5;   // more pixels than the engine accepts
+inline constexpr int FontUnavailable = 6; // no such installed font, or it may not be embedded
+inline constexpr int NeedPassword = 404;  // encrypted, and the password does not open it
+} // namespace PdfErrorCode

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace pdfengine {
+
+struct TextState
+{
+};
+
+} // namespace pdfengine
