@@ -6,8 +6,15 @@ namespace testsupport {
 
 QString sharedCorpusDir()
 {
-    QDir dir(QStringLiteral(VELLUMO_SHARED_DIR "/corpus"));
-    return dir.exists() ? dir.absolutePath() : QString();
+    // Beside the checkout when it sits in the workspace, else the workspace's own copy.
+    const QString candidates[] = {QStringLiteral(VELLUMO_SHARED_DIR "/corpus"), QStringLiteral("/work/shared/corpus")};
+    for (const QString& candidate : candidates) {
+        QDir dir(candidate);
+        if (dir.exists()) {
+            return dir.absolutePath();
+        }
+    }
+    return {};
 }
 
 } // namespace testsupport
