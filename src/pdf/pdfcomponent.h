@@ -81,8 +81,8 @@ public:
     int SetViewerPreferences(int option, int value);
     int SetOpenActionDestinationFull(int page, int zoom, int mode, double left, double top, double right,
                                      double bottom);
-    int EncodePermissions(int print, int copy, int assemble, int annotate, int fillForms, int accessibility,
-                          int modify, int printHigh);
+    int EncodePermissions(int print, int copy, int assemble, int annotate, int fillForms, int accessibility, int modify,
+                          int printHigh);
     int Encrypt(const QString& ownerPassword, const QString& userPassword, int strength, int permissions);
     int SetPassword(const QString& password);
     int Decrypt();

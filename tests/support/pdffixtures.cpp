@@ -51,8 +51,8 @@ bool writePdf(const QString& path, const PdfSpec& spec)
                 top = p.cropBox->y() + p.cropBox->height() - 40;
                 left = p.cropBox->x() + 20;
             }
-            std::string content = "BT /F1 24 Tf " + num(left) + " " + num(top) + " Td (" + escapePdfString(p.text) +
-                                  ") Tj ET\n";
+            std::string content =
+                "BT /F1 24 Tf " + num(left) + " " + num(top) + " Td (" + escapePdfString(p.text) + ") Tj ET\n";
             QPDFObjectHandle page = pdf.makeIndirectObject(QPDFObjectHandle::parse(
                 "<< /Type /Page /MediaBox [0 0 " + num(p.width) + " " + num(p.height) + "] >>"));
             page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));

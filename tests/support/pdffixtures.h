@@ -12,10 +12,10 @@ namespace testsupport {
 
 struct PageSpec
 {
-    QString text;              // drawn near the top-left corner in Helvetica 24
-    double width = 595.28;     // media box
+    QString text;          // drawn near the top-left corner in Helvetica 24
+    double width = 595.28; // media box
     double height = 841.89;
-    int rotate = 0;            // /Rotate
+    int rotate = 0;                // /Rotate
     std::optional<QRectF> cropBox; // in user space (x, y, width, height)
 };
 
@@ -23,7 +23,7 @@ struct PdfSpec
 {
     QList<PageSpec> pages;
     QString title;
-    QString userPassword;  // encrypts with AES-256 when either password is set
+    QString userPassword; // encrypts with AES-256 when either password is set
     QString ownerPassword;
 };
 
