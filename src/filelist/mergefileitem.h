@@ -1,0 +1,84 @@
+#pragma once
+
+#include "mergemethod.h"
+#include "modifiedtime.h"
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+
+// One input file of the list: a plain value record.
+struct CMergeFileItem
+{
+    QString FileName;                // file name part of FilePath
+    QString FilePath;                // full path of the input
+    std::uint64_t FileSize = 0;      // bytes
+    QString FilePassword;            // the password that opened it, "" when none was needed, or "Locked"
+    std::int32_t FilePageCount = -1; // -1 not determined (locked), 0 unreadable PDF, 1 for an image
+    QString FileNote;                // the "Information" column; the merge result goes here
+    std::int32_t Accessible = 0;     // 1 readable, 0 locked
+    std::int32_t StateIcon = -1;     // row image; see the StateIcon values
+    QString Title;
+    QString Author;
+    QString Subject;
+    QString Keywords;
+    std::int32_t MixCursor = 1;  // next page to take when mixed
+    std::int32_t ImageId = 0;    // merge job only
+    std::int32_t DocumentId = 0; // merge job only
+    std::int32_t Finished = 0;   // merge job only
+    MergeMethod Method;
+    std::int64_t Modified = DefaultModifiedTime();
+    QString Comment;
+
+    // Row images.
+    enum StateIconValue : std::int32_t {
+        IconPdfReady = 0,
+        IconPdfMerged = 1,
+        IconMergeFailed = 2,
+        IconPdfLocked = 3,
+        IconPdfUnlocked = 4,
+        IconPdfUnreadable = 5,
+        IconImage = 6,
+        IconImageMerged = 7,
+    };
+
+    // Where mixing starts: the last page for ReverseMix, else the first. Done whenever the method is set.
+    void resetMixCursor();
+
+    bool operator==(const CMergeFileItem&) const = default;
+};
+
+// The ordered list of entries; entry i is row i of the list view.
+class MergeFileList
+{
+public:
+    using const_iterator = QList<CMergeFileItem>::const_iterator;
+    using iterator = QList<CMergeFileItem>::iterator;
+
+    qsizetype size() const { return m_items.size(); }
+    bool isEmpty() const { return m_items.isEmpty(); }
+    const CMergeFileItem& at(qsizetype index) const { return m_items.at(index); }
+    CMergeFileItem& operator[](qsizetype index) { return m_items[index]; }
+    const CMergeFileItem& operator[](qsizetype index) const { return m_items[index]; }
+
+    iterator begin() { return m_items.begin(); }
+    iterator end() { return m_items.end(); }
+    const_iterator begin() const { return m_items.begin(); }
+    const_iterator end() const { return m_items.end(); }
+
+    // Appends a copy at the end.
+    void append(const CMergeFileItem& item) { m_items.append(item); }
+    // Removes count entries from start. False, and nothing removed, when the run is not within the list.
+    bool removeRange(qsizetype start, qsizetype count);
+    void clear() { m_items.clear(); }
+    // Gives back the memory of removed entries.
+    void squeeze() { m_items.squeeze(); }
+
+    const QList<CMergeFileItem>& items() const { return m_items; }
+
+    bool operator==(const MergeFileList&) const = default;
+
+private:
+    QList<CMergeFileItem> m_items;
+};

@@ -1,0 +1,42 @@
+#include "passwordscramble.h"
+
+namespace {
+
+constexpr std::uint32_t kMultiplier = 52845;
+constexpr std::uint32_t kIncrement = 22719;
+
+std::uint16_t nextKey(std::uint16_t key, std::uint32_t cipherByte)
+{
+    return std::uint16_t((cipherByte + key) * kMultiplier + kIncrement);
+}
+
+} // namespace
+
+QString ScramblePassword(const QString& password, std::uint16_t startValue)
+{
+    QString scrambled;
+    scrambled.reserve(password.size() * 2);
+    std::uint16_t key = startValue;
+    for (const QChar ch : password) {
+        const std::uint32_t cipher = (ch.unicode() ^ (key >> 8)) & 0xFF;
+        key = nextKey(key, cipher);
+        scrambled.append(QChar(char16_t(u'A' + cipher / 26)));
+        scrambled.append(QChar(char16_t(u'A' + cipher % 26)));
+    }
+    return scrambled;
+}
+
+QString UnscramblePassword(const QString& scrambled, std::uint16_t startValue)
+{
+    QString password;
+    password.reserve(scrambled.size() / 2);
+    std::uint16_t key = startValue;
+    for (qsizetype i = 0; i + 1 < scrambled.size(); i += 2) {
+        // Letters outside A..Z (a hand-edited file) still give some byte rather than an error.
+        const int pair = (int(scrambled[i].unicode()) - 'A') * 26 + (int(scrambled[i + 1].unicode()) - 'A');
+        const std::uint32_t cipher = std::uint32_t(pair) & 0xFF;
+        password.append(QChar(char16_t((cipher ^ (key >> 8)) & 0xFF)));
+        key = nextKey(key, cipher);
+    }
+    return password;
+}

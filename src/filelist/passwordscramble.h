@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+// Start values of the scrambling: list files and the open password of the options use the first, the
+// permissions password of the options the second.
+inline constexpr std::uint16_t kListPasswordKey = 0x2E59;
+inline constexpr std::uint16_t kOpenPasswordKey = 0x2E59;
+inline constexpr std::uint16_t kPermissionsPasswordKey = 0x6B1D;
+
+// Keeps stored passwords from standing in the file as typed: a byte cipher with a 16-bit running key, each byte
+// written as two capital letters (the first one of A..J). Only the low byte of each character is kept, so
+// characters above U+00FF do not come back unchanged. This hides a password from a casual glance; it is not
+// encryption.
+QString ScramblePassword(const QString& password, std::uint16_t startValue = kListPasswordKey);
+// The reverse of ScramblePassword; a trailing odd letter is ignored.
+QString UnscramblePassword(const QString& scrambled, std::uint16_t startValue = kListPasswordKey);

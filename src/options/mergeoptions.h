@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QString>
+
+// Every output option of a merge, with its default. A plain value: the options sheet and every merge job work
+// on their own copy. Lengths are in inches; colours hold red in the low byte, then green, then blue.
+struct MergeOptions
+{
+    // OptionSheet
+    int startPage = 0; // options sheet page shown first
+
+    // General
+    bool promptIfOutputExists = true;
+    bool promptAfterMerge = true;
+
+    // Properties (placeholders allowed)
+    QString title;
+    QString subject;
+    QString author;
+    QString keywords;
+
+    // Security
+    bool addSecurity = false;
+    bool requireOpenPassword = false;
+    QString openPassword;
+    bool restrictPermissions = false;
+    QString permissionsPassword;
+    int printAllowed = 0;   // 0 none, 1 low resolution, 2 high resolution
+    int changesAllowed = 0; // 0..4
+    bool enableCopying = false;
+
+    // BookMark
+    bool createBookmarks = false;
+    bool namePdfWithoutBookmarks = false; // a PDF input gets an outline entry named after its file
+    bool stripPdfExtension = false;
+    bool nameImageFiles = false;
+    bool stripImageExtension = false;
+    bool fileNameAsRoot = false;
+    bool collapseTopLevel = false;
+
+    // Page Number
+    bool addPageNumbers = false;
+    int pageBegin = 1;
+    int pageEnd = 99999;
+    int pageOffset = 1;     // number printed on the first numbered page
+    int numberType = 0;     // 0 Arabic, 1 upper-case Roman, 2 lower-case Roman
+    int numberPosition = 0; // 0 left, 1 middle, 2 right, all at the bottom
+    QString numberPrefix;
+    QString numberFont;
+    bool isStandardFont = false; // the font is one of the 14 standard PDF fonts
+    int fontSize = 20;
+    int fontColor = 16777215; // white
+
+    // Viewer
+    int viewerShow = 0; // 0 page only, 1 bookmark panel, 2 thumbnail panel
+    int magnification = 0;
+    int openToPage = 1;
+    bool hideMenuBar = false;
+    bool hideToolBars = false;
+    bool hideWindowControls = false;
+    bool fitWindow = false;
+    bool centerWindow = false;
+    bool fullScreen = false;
+
+    // Page
+    bool padOddDocuments = false;
+    int paddingType = 0; // 0 a blank page, 1 the pages of paddingFile
+    QString paddingFile;
+    QString paddingFilePassword;
+
+    // Image
+    int imageDpi = 300;
+
+    // PageLayout
+    int pagesPerSheet = 1; // 1, 2, 3, 4, 6, 9 or 16
+    double gutterX = 0;
+    double gutterY = 0;
+    int layoutOrder = 1; // 0 horizontal, 1 vertical
+    double topMargin = 0;
+    double bottomMargin = 0;
+    double leftMargin = 0;
+    double rightMargin = 0;
+    int layoutType = 0;       // 0 none, 1 several pages per sheet, 2 page scaling
+    bool enlargeSheet = true; // enlarge the output page rather than reduce the source page
+    int scalePercent = 100;   // 0..999
+    int scalePosition = 5;    // cell of a 3 by 3 grid, 5 the centre
+
+    // StartUp
+    bool autoRun = false;
+    int openMode = 0;
+
+    // Fills the record from an options file. A key that is missing takes its default, whatever the record held.
+    // When the file cannot be read, the record is left as it was and false is returned.
+    bool load(const QString& path);
+    // Replaces the file with the record's values. False when it could not be written (the old file then stays).
+    bool save(const QString& path) const;
+
+    bool operator==(const MergeOptions&) const = default;
+};
