@@ -1,0 +1,111 @@
+// Captured pages.
+//
+// CapturePage turns a page into a form XObject showing what a reader sees of it: its content and
+// resources, clipped to the visible area (crop box within the media box) and turned by its
+// /Rotate, so that it stands upright in a width x height box with its origin at the bottom-left.
+// The page leaves the document. Its annotations (links, form fields, comments) do not come along:
+// a form XObject cannot carry them. A capture may be drawn any number of times, also into another
+// document, which then receives a copy of it.
+
+#include "pdf/engine_p.h"
+#include "pdf/pagecanvas.h"
+#include "pdf/pageresource.h"
+
+#include <qpdf/Pl_Buffer.hh>
+
+#include <cmath>
+
+using namespace pdfengine;
+
+namespace {
+
+// Maps the page's user space to the upright visible area: the inverse of visibleToUserSpace.
+QPDFMatrix userToVisibleSpace(const VisibleArea& area)
+{
+    const QPDFMatrix m = visibleToUserSpace(area);
+    const double det = m.a * m.d - m.b * m.c;
+    return QPDFMatrix(m.d / det, -m.b / det, -m.c / det, m.a / det, (m.c * m.f - m.d * m.e) / det,
+                      (m.b * m.e - m.a * m.f) / det);
+}
+
+} // namespace
+
+int PdfComponent::CapturePage(int pageNumber)
+{
+    return d->guard(0, [&] {
+        Document& document = d->selected();
+        QPDF& pdf = *document.pdf;
+        QPDFPageDocumentHelper pages(pdf);
+        const std::vector<QPDFPageObjectHelper> all = pages.getAllPages();
+        if (pageNumber < 1 || pageNumber > static_cast<int>(all.size())) {
+            fail(PdfErrorCode::BadArgument);
+        }
+        QPDFPageObjectHelper page = all[static_cast<size_t>(pageNumber - 1)];
+        const VisibleArea area = visibleArea(page);
+        if (!(area.width() > 0 && area.height() > 0)) {
+            fail(PdfErrorCode::NotPdf);
+        }
+
+        Pl_Buffer buffer("captured page");
+        page.pipeContents(&buffer);
+        std::unique_ptr<Buffer> content(buffer.getBuffer());
+        QPDFObjectHandle form = QPDFObjectHandle::newStream(
+            &pdf, std::string(reinterpret_cast<const char*>(content->getBuffer()), content->getSize()));
+        QPDFObjectHandle dict = form.getDict();
+        dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+        dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+        dict.replaceKey("/FormType", QPDFObjectHandle::newInteger(1));
+        dict.replaceKey("/BBox", QPDFObjectHandle::newFromRectangle(
+                                     QPDFObjectHandle::Rectangle(area.llx, area.lly, area.urx, area.ury)));
+        dict.replaceKey("/Matrix", QPDFObjectHandle::newFromMatrix(userToVisibleSpace(area)));
+        QPDFObjectHandle resources = page.getAttribute("/Resources", false);
+        if (!resources.isDictionary()) {
+            resources = QPDFObjectHandle::newDictionary();
+        } else if (!resources.isIndirect()) {
+            resources = resources.shallowCopy();
+        }
+        dict.replaceKey("/Resources", resources);
+        // A transparency group decides how the page's content blends; it goes with the content.
+        QPDFObjectHandle group = page.getObjectHandle().getKey("/Group");
+        if (group.isDictionary()) {
+            dict.replaceKey("/Group", group);
+        }
+
+        pages.removePage(page);
+        const int remaining = static_cast<int>(all.size()) - 1;
+        if (document.selectedPage > pageNumber) {
+            --document.selectedPage;
+        }
+        document.selectedPage = std::min(document.selectedPage, remaining);
+        if (document.selectedPage < 1 && remaining > 0) {
+            document.selectedPage = 1;
+        }
+
+        const int handle = d->newHandle();
+        d->captures.captures.emplace(handle, CapturedPage{document.pdf, form, area.width(), area.height()});
+        return handle;
+    });
+}
+
+int PdfComponent::DrawCapturedPage(int capture, double left, double top, double width, double height)
+{
+    return d->guard(0, [&] {
+        auto found = d->captures.captures.find(capture);
+        if (found == d->captures.captures.end() || !std::isfinite(left) || !std::isfinite(top) ||
+            !std::isfinite(width) || !std::isfinite(height) || width <= 0 || height <= 0) {
+            fail(PdfErrorCode::BadArgument);
+        }
+        const CapturedPage& captured = found->second;
+        Document& document = d->selected();
+        QPDFPageObjectHelper page = d->selectedPage();
+        QPDFObjectHandle form = captured.form;
+        if (captured.pdf != document.pdf) {
+            // qpdf copies a foreign object once per document and hands back that copy afterwards.
+            form = document.pdf->copyForeignObject(captured.form);
+        }
+        const std::string name = pageResourceFor(page, "/XObject", form, "/Fx");
+        const QPDFMatrix placement(width / captured.width, 0, 0, height / captured.height, left, top - height);
+        drawOnPage(document, page, placement.unparse() + " cm\n" + name + " Do");
+        return 1;
+    });
+}
