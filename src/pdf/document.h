@@ -1,17 +1,39 @@
 #pragma once
 
+#include <qpdf/PDFVersion.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFAcroFormDocumentHelper.hh>
+#include <qpdf/QPDFNameTreeObjectHelper.hh>
 #include <qpdf/QPDFObjGen.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace pdfengine {
+
+class ReopeningFileSource;
+
+// A page of some loaded document: the document's QPDF (by its unique id) and the page object.
+using SourcePage = std::pair<unsigned long long, QPDFObjGen>;
+
+// Where a link annotation copied from another document leads: a page of that document and the
+// rest of the destination array (/XYZ left top zoom, /Fit, ...). The page is looked up among the
+// copies each time the document is saved, so the link works whenever its target is in the output,
+// whichever was copied first.
+struct CopiedLink
+{
+    SourcePage target;
+    std::vector<QPDFObjectHandle> view; // direct objects only
+    bool viaAction = false;             // /A << /S /GoTo /D ... >> rather than /Dest
+};
 
 // How SaveToFile encrypts a document.
 struct EncryptionChoice
@@ -37,6 +59,21 @@ struct Document
     EncryptionChoice encryption;
     // Pages whose original content was already wrapped in q/Q before something was drawn on them.
     std::set<QPDFObjGen> wrappedPages;
+
+    // The file a loaded document is read from (reopened on demand).
+    std::shared_ptr<ReopeningFileSource> source;
+    // Documents whose pages were copied in: their stream data is read when this one is saved.
+    std::map<unsigned long long, std::shared_ptr<QPDF>> copiedFrom;
+    // The copies of each source page in this document, in the order they were made.
+    std::map<SourcePage, std::vector<QPDFObjGen>> copiesOf;
+    // Link annotations of copied pages, by annotation object.
+    std::map<QPDFObjGen, CopiedLink> copiedLinks;
+    // Written at least as this version (the highest version of the documents copied in).
+    PDFVersion minimumVersion{1, 3, 0};
+    // Form and named-destination look-ups, made when first needed.
+    std::shared_ptr<QPDFAcroFormDocumentHelper> forms;
+    std::shared_ptr<QPDFNameTreeObjectHelper> destinationNames;
+    bool destinationNamesLoaded = false;
 };
 
 } // namespace pdfengine

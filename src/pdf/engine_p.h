@@ -15,9 +15,12 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <string>
 
 namespace pdfengine {
+
+class SourcePool;
 
 // Leaves an engine method with the given LastErrorCode; caught at the method boundary.
 struct EngineError
@@ -46,6 +49,8 @@ struct PdfComponent::Impl
 
     std::map<int, pdfengine::Document> documents;
     int selectedDocument = 0;
+    // The files loaded documents are read from; few stay open however many are loaded.
+    std::shared_ptr<pdfengine::SourcePool> sourcePool;
     QString advancePassword;
 
     pdfengine::AnalysisState analyses;

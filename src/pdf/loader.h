@@ -10,11 +10,25 @@
 
 namespace pdfengine {
 
-// A QPDF object that never prints warnings.
+class ReopeningFileSource;
+class SourcePool;
+
+// A QPDF object that never prints warnings; they stay collected in the object (getWarnings()).
 std::shared_ptr<QPDF> makeQpdf();
 
 // Opens `path` with `password` (user or owner password; empty for none). Throws EngineError with
 // code 1 (missing or unreadable), 2 (not a PDF, damaged beyond repair) or 404 (wrong password).
+// The file stays open as long as the QPDF object: for short-lived documents.
 std::shared_ptr<QPDF> openPdf(const QString& path, const QString& password);
+
+struct OpenedPdf
+{
+    std::shared_ptr<QPDF> pdf;
+    std::shared_ptr<ReopeningFileSource> source;
+};
+
+// As above, for documents that stay loaded: the file is read through `pool`, which holds only a
+// few descriptors open however many documents are loaded.
+OpenedPdf openPdf(const QString& path, const QString& password, const std::shared_ptr<SourcePool>& pool);
 
 } // namespace pdfengine

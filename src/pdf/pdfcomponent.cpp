@@ -56,9 +56,11 @@ pdfengine::Document& PdfComponent::Impl::selected()
 QPDFPageObjectHelper PdfComponent::Impl::selectedPage()
 {
     pdfengine::Document& doc = selected();
-    std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(*doc.pdf).getAllPages();
+    // QPDF keeps the page list; wrapping all of it in helpers at every call would make per-page
+    // work on long documents quadratic.
+    const std::vector<QPDFObjectHandle>& pages = doc.pdf->getAllPages();
     if (doc.selectedPage < 1 || doc.selectedPage > static_cast<int>(pages.size())) {
         pdfengine::fail(PdfErrorCode::BadArgument);
     }
-    return pages[static_cast<size_t>(doc.selectedPage - 1)];
+    return QPDFPageObjectHelper(pages[static_cast<size_t>(doc.selectedPage - 1)]);
 }

@@ -1,0 +1,291 @@
+// Documents and pages: loading, creating, selecting, page geometry, deleting and copying pages.
+
+#include "pdf/engine_p.h"
+#include "pdf/filesource.h"
+#include "pdf/loader.h"
+#include "pdf/pagecanvas.h"
+#include "pdf/pagecopy.h"
+
+#include <qpdf/QPDFExc.hh>
+
+#include <algorithm>
+#include <cmath>
+
+using pdfengine::Document;
+using pdfengine::fail;
+
+namespace {
+
+constexpr double defaultWidth = 595.28;
+constexpr double defaultHeight = 841.89;
+
+QPDFObjectHandle boxFor(double width, double height)
+{
+    return QPDFObjectHandle::newArray({QPDFObjectHandle::newInteger(0), QPDFObjectHandle::newInteger(0),
+                                       QPDFObjectHandle::newReal(width, 4), QPDFObjectHandle::newReal(height, 4)});
+}
+
+void appendBlankPage(QPDF& pdf, double width, double height)
+{
+    QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
+    page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+    page.replaceKey("/MediaBox", boxFor(width, height));
+    page.replaceKey("/Resources", QPDFObjectHandle::newDictionary());
+    pdf.addPage(pdf.makeIndirectObject(page), false);
+}
+
+int pageCountOf(const Document& document)
+{
+    return static_cast<int>(document.pdf->getAllPages().size());
+}
+
+bool usable(double size)
+{
+    return std::isfinite(size) && size > 0;
+}
+
+// Runs a page copy and makes it fail cleanly when a source file changed on disk meanwhile.
+template <typename Copy> void copyChecked(PdfComponent::Impl& d, Document& to, Document& from, Copy&& copy)
+{
+    for (Document* document : {&to, &from}) {
+        if (document->source) {
+            try {
+                document->source->verify();
+            } catch (const std::exception&) {
+                fail(PdfErrorCode::CannotRead);
+            }
+        }
+    }
+    const auto failuresBefore = d.sourcePool ? d.sourcePool->failures() : 0;
+    copy();
+    if (d.sourcePool && d.sourcePool->failures() != failuresBefore) {
+        fail(PdfErrorCode::CannotRead);
+    }
+}
+
+} // namespace
+
+int PdfComponent::NewDocument()
+{
+    return d->guard(0, [&] {
+        Document document;
+        document.pdf = pdfengine::makeQpdf();
+        document.pdf->emptyPDF();
+        appendBlankPage(*document.pdf, defaultWidth, defaultHeight);
+        document.selectedPage = 1;
+        const int handle = d->newHandle();
+        d->documents.emplace(handle, std::move(document));
+        d->selectedDocument = handle;
+        return handle;
+    });
+}
+
+int PdfComponent::LoadFromFile(const QString& path)
+{
+    bool wrongPassword = false;
+    const int result = d->guard(0, [&] {
+        if (!d->sourcePool) {
+            d->sourcePool = std::make_shared<pdfengine::SourcePool>();
+        }
+        pdfengine::OpenedPdf opened;
+        try {
+            opened = pdfengine::openPdf(path, d->advancePassword, d->sourcePool);
+        } catch (const pdfengine::EngineError& error) {
+            wrongPassword = error.code == PdfErrorCode::NeedPassword;
+            throw;
+        }
+        Document document;
+        document.pdf = opened.pdf;
+        document.source = opened.source;
+        document.sourcePath = path;
+        document.minimumVersion = opened.pdf->getVersionAsPDFVersion();
+        document.selectedPage = pageCountOf(document) > 0 ? 1 : 0;
+        const int handle = d->newHandle();
+        d->documents.emplace(handle, std::move(document));
+        d->selectedDocument = handle;
+        return 1;
+    });
+    // An encrypted file that the advance password does not open gives 2, not 0.
+    return wrongPassword ? 2 : result;
+}
+
+int PdfComponent::SelectDocument(int document)
+{
+    return d->guard(0, [&] {
+        d->document(document);
+        d->selectedDocument = document;
+        return 1;
+    });
+}
+
+int PdfComponent::SelectedDocument()
+{
+    return d->guard(0, [&] {
+        d->selected();
+        return d->selectedDocument;
+    });
+}
+
+int PdfComponent::RemoveDocument(int document)
+{
+    return d->guard(0, [&] {
+        d->document(document);
+        d->documents.erase(document);
+        if (d->selectedDocument == document) {
+            d->selectedDocument = 0;
+        }
+        return 1;
+    });
+}
+
+int PdfComponent::PageCount()
+{
+    return d->guard(0, [&] { return pageCountOf(d->selected()); });
+}
+
+int PdfComponent::SelectPage(int page)
+{
+    return d->guard(0, [&] {
+        Document& document = d->selected();
+        if (page < 1 || page > pageCountOf(document)) {
+            fail(PdfErrorCode::BadArgument);
+        }
+        document.selectedPage = page;
+        return 1;
+    });
+}
+
+double PdfComponent::PageWidth()
+{
+    return d->guard(0.0, [&] { return pdfengine::visibleArea(d->selectedPage()).width(); });
+}
+
+double PdfComponent::PageHeight()
+{
+    return d->guard(0.0, [&] { return pdfengine::visibleArea(d->selectedPage()).height(); });
+}
+
+int PdfComponent::NewPage()
+{
+    return d->guard(0, [&] {
+        Document& document = d->selected();
+        double width = defaultWidth;
+        double height = defaultHeight;
+        if (document.selectedPage >= 1 && document.selectedPage <= pageCountOf(document)) {
+            const pdfengine::VisibleArea area = pdfengine::visibleArea(d->selectedPage());
+            if (usable(area.width()) && usable(area.height())) {
+                width = area.width();
+                height = area.height();
+            }
+        }
+        appendBlankPage(*document.pdf, width, height);
+        document.selectedPage = pageCountOf(document);
+        return document.selectedPage;
+    });
+}
+
+int PdfComponent::SetPageDimensions(double width, double height)
+{
+    return d->guard(0, [&] {
+        QPDFObjectHandle page = d->selectedPage().getObjectHandle();
+        if (!usable(width) || !usable(height)) {
+            fail(PdfErrorCode::BadArgument);
+        }
+        QPDFObjectHandle media = boxFor(width, height);
+        page.replaceKey("/MediaBox", media);
+        for (const char* key : {"/CropBox", "/BleedBox", "/TrimBox", "/ArtBox", "/Rotate"}) {
+            page.removeKey(key);
+        }
+        // A crop box or rotation inherited from the page tree would still apply: override it.
+        QPDFPageObjectHelper helper(page);
+        if (!helper.getAttribute("/CropBox", false).isNull()) {
+            page.replaceKey("/CropBox", media);
+        }
+        if (!helper.getAttribute("/Rotate", false).isNull()) {
+            page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(0));
+        }
+        return 1;
+    });
+}
+
+int PdfComponent::DeletePages(int first, int count)
+{
+    return d->guard(0, [&] {
+        Document& document = d->selected();
+        const int pages = pageCountOf(document);
+        if (first < 1 || first > pages || count < 1) {
+            fail(PdfErrorCode::BadArgument);
+        }
+        const int last = static_cast<int>(std::min<long long>(pages, static_cast<long long>(first) + count - 1));
+        const std::vector<QPDFObjectHandle> doomed(document.pdf->getAllPages().begin() + (first - 1),
+                                                   document.pdf->getAllPages().begin() + last);
+        // From the end, so that each removal leaves less of the page list to renumber.
+        for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
+            document.pdf->removePage(*it);
+        }
+        // The form helper's view of fields and widgets is out of date now.
+        document.forms.reset();
+        const int removed = last - first + 1;
+        const int left = pages - removed;
+        if (document.selectedPage > last) {
+            document.selectedPage -= removed;
+        } else if (document.selectedPage >= first) {
+            document.selectedPage = std::min(first, left);
+        }
+        if (left == 0) {
+            document.selectedPage = 0;
+        }
+        return left;
+    });
+}
+
+int PdfComponent::CopyPageRanges(int document, const QString& ranges)
+{
+    return d->guard(0, [&] {
+        Document& to = d->selected();
+        Document& from = d->document(document);
+        const std::vector<int> pages = pdfengine::parsePageRanges(ranges, pageCountOf(from));
+        copyChecked(*d, to, from, [&] { pdfengine::appendPages(to, from, pages); });
+        if (to.selectedPage == 0 && pageCountOf(to) > 0) {
+            to.selectedPage = 1;
+        }
+        return 1;
+    });
+}
+
+int PdfComponent::MergeDocument(int document)
+{
+    return d->guard(0, [&] {
+        Document& to = d->selected();
+        Document& from = d->document(document);
+        std::vector<int> pages(static_cast<size_t>(pageCountOf(from)));
+        for (size_t i = 0; i < pages.size(); ++i) {
+            pages[i] = static_cast<int>(i) + 1;
+        }
+        copyChecked(*d, to, from, [&] { pdfengine::appendPages(to, from, pages); });
+        if (to.selectedPage == 0 && pageCountOf(to) > 0) {
+            to.selectedPage = 1;
+        }
+        return 1;
+    });
+}
+
+int PdfComponent::ClonePages(int first, int last, int count)
+{
+    return d->guard(0, [&] {
+        Document& document = d->selected();
+        const int pages = pageCountOf(document);
+        if (first < 1 || last > pages || first > last || count < 0 ||
+            static_cast<long long>(count) * (last - first + 1) > 1'000'000) {
+            fail(PdfErrorCode::BadArgument);
+        }
+        std::vector<int> order;
+        for (int copy = 0; copy < count; ++copy) {
+            for (int page = first; page <= last; ++page) {
+                order.push_back(page);
+            }
+        }
+        copyChecked(*d, document, document, [&] { pdfengine::appendPages(document, document, order); });
+        return 1;
+    });
+}
