@@ -92,6 +92,37 @@ QString singleLine(const QString& value)
     return line;
 }
 
+bool isQuote(QChar c)
+{
+    return c == u'"' || c == u'\'';
+}
+
+bool quotedOnBothEnds(const QString& value)
+{
+    return value.size() >= 2 && isQuote(value.front()) && value.back() == value.front();
+}
+
+// Reading drops spaces around a value and one pair of matching quotes, as the classic profile functions do. A
+// value that would lose something that way (the prefix "Page " of page numbers, a title in quotes) is written
+// inside a pair of double quotes.
+QString encodeValue(const QString& value)
+{
+    const QString line = singleLine(value);
+    if (line.isEmpty())
+        return line;
+    if (line.front().isSpace() || line.back().isSpace() || quotedOnBothEnds(line))
+        return u'"' + line + u'"';
+    return line;
+}
+
+QString decodeValue(const char* stored)
+{
+    QString value = QString::fromUtf8(stored);
+    if (quotedOnBothEnds(value))
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
 bool hasLineBreakOrNul(const QString& name)
 {
     return name.contains(u'\r') || name.contains(u'\n') || name.contains(QChar(u'\0'));
@@ -163,7 +194,8 @@ bool serialize(const CSimpleIniA& ini, QByteArray& bytes)
     } catch (...) {
         return false;
     }
-    bytes = QByteArray::fromStdString(out);
+    // The parser separates sections by two empty lines; one is enough, and no value holds a line break.
+    bytes = QByteArray::fromStdString(out).replace("\n\n\n", "\n\n");
     return true;
 }
 
@@ -234,7 +266,7 @@ QString ProfileFile::value(const QString& section, const QString& key, const QSt
     const char* found = m_data->ini.GetValue(toStd(section.trimmed()).c_str(), toStd(key.trimmed()).c_str(), nullptr);
     if (!found)
         return defaultValue;
-    return QString::fromUtf8(found);
+    return decodeValue(found);
 }
 
 int ProfileFile::intValue(const QString& section, const QString& key, int defaultValue) const
@@ -242,7 +274,7 @@ int ProfileFile::intValue(const QString& section, const QString& key, int defaul
     const char* found = m_data->ini.GetValue(toStd(section.trimmed()).c_str(), toStd(key.trimmed()).c_str(), nullptr);
     if (!found)
         return defaultValue;
-    return parseInt(QString::fromUtf8(found));
+    return parseInt(decodeValue(found));
 }
 
 bool ProfileFile::setValue(const QString& section, const QString& key, const QString& value)
@@ -255,7 +287,7 @@ bool ProfileFile::setValue(const QString& section, const QString& key, const QSt
         return false;
     try {
         return m_data->ini.SetValue(toStd(sectionName).c_str(), toStd(keyName).c_str(),
-                                    toStd(singleLine(value).trimmed()).c_str()) >= 0;
+                                    toStd(encodeValue(value)).c_str()) >= 0;
     } catch (...) {
         return false;
     }

@@ -13,7 +13,8 @@
 // signature; on reading, UTF-8 (with or without signature) and UTF-16 with a signature are recognised, and a file
 // that is not valid UTF-8 is taken as Windows-1252, which is what older copies of these files were written in.
 //
-// A value is one line: line breaks in a value are stored as single spaces. Spaces around a value are not kept.
+// A value is one line: line breaks in a value are stored as single spaces. On reading, spaces around a value and
+// one pair of matching quotes around it are dropped; a value that needs them kept is written inside quotes.
 //
 // Saving writes a temporary file beside the target and renames it into place, so a failed save leaves the old
 // file as it was. On POSIX systems the file is readable and writable by its owner only: list files and the

@@ -160,6 +160,43 @@ private slots:
         QCOMPARE(file.keys(QStringLiteral("S")), (QStringList{QStringLiteral("Value"), QStringLiteral("After")}));
     }
 
+    void surroundingSpacesAndQuotesSurvive_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("trailing space") << QStringLiteral("Page ");
+        QTest::newRow("leading space") << QStringLiteral("  x");
+        QTest::newRow("only spaces") << QStringLiteral("   ");
+        QTest::newRow("tab") << QStringLiteral("\tx");
+        QTest::newRow("in double quotes") << QStringLiteral("\"Hamlet\"");
+        QTest::newRow("in single quotes") << QStringLiteral("'Hamlet'");
+        QTest::newRow("two double quotes") << QStringLiteral("\"\"");
+        QTest::newRow("one quote") << QStringLiteral("\"");
+        QTest::newRow("mixed quotes") << QStringLiteral("\"x'");
+        QTest::newRow("quote inside") << QStringLiteral("a \"b\" c");
+    }
+
+    void surroundingSpacesAndQuotesSurvive()
+    {
+        QFETCH(QString, value);
+        const QString path = pathFor(QStringLiteral("quotes.ini"));
+        QFile::remove(path);
+        QVERIFY(writeProfileString(path, QStringLiteral("S"), QStringLiteral("k"), value));
+        QCOMPARE(readProfileString(path, QStringLiteral("S"), QStringLiteral("k")), value);
+    }
+
+    void readsQuotedValuesOfOtherWriters()
+    {
+        const QString path = pathFor(QStringLiteral("quoted.ini"));
+        writeBytes(path, "[S]\na=\"quoted\"\nb='single'\nc=\"unmatched\nd=  \" padded \"  \ne=\"7\"\n");
+        ProfileFile file(path);
+        QVERIFY(file.load());
+        QCOMPARE(file.value(QStringLiteral("S"), QStringLiteral("a")), QStringLiteral("quoted"));
+        QCOMPARE(file.value(QStringLiteral("S"), QStringLiteral("b")), QStringLiteral("single"));
+        QCOMPARE(file.value(QStringLiteral("S"), QStringLiteral("c")), QStringLiteral("\"unmatched"));
+        QCOMPARE(file.value(QStringLiteral("S"), QStringLiteral("d")), QStringLiteral(" padded "));
+        QCOMPARE(file.intValue(QStringLiteral("S"), QStringLiteral("e"), -1), 7);
+    }
+
     void longAndForeignValuesComeBackWhole()
     {
         const QString path = pathFor(QStringLiteral("long.ini"));

@@ -1,0 +1,266 @@
+#include "options/mergeoptions.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Every field away from its default (and booleans flipped), so a field that is not saved or not loaded shows.
+MergeOptions nonDefaultOptions()
+{
+    MergeOptions o;
+    o.startPage = 7;
+    o.promptIfOutputExists = false;
+    o.promptAfterMerge = false;
+    o.title = QStringLiteral("%FirstFile_Title% \u00e9t\u00e9 \u4e2d\u6587");
+    o.subject = QStringLiteral("Subject; with = signs # and [brackets]");
+    o.author = QStringLiteral("A. Author");
+    o.keywords = QStringLiteral("one, two");
+    o.addSecurity = true;
+    o.requireOpenPassword = true;
+    o.openPassword = QStringLiteral("op\u00e9n \u00ff!");
+    o.restrictPermissions = true;
+    o.permissionsPassword = QStringLiteral("Perm1ssions");
+    o.printAllowed = 2;
+    o.changesAllowed = 4;
+    o.enableCopying = true;
+    o.createBookmarks = true;
+    o.namePdfWithoutBookmarks = true;
+    o.stripPdfExtension = true;
+    o.nameImageFiles = true;
+    o.stripImageExtension = true;
+    o.fileNameAsRoot = true;
+    o.collapseTopLevel = true;
+    o.addPageNumbers = true;
+    o.pageBegin = 3;
+    o.pageEnd = 250;
+    o.pageOffset = -4;
+    o.numberType = 2;
+    o.numberPosition = 1;
+    o.numberPrefix = QStringLiteral("Page ");
+    o.numberFont = QStringLiteral("DejaVu Sans");
+    o.isStandardFont = true;
+    o.fontSize = 11;
+    o.fontColor = 0x123456;
+    o.viewerShow = 2;
+    o.magnification = 5;
+    o.openToPage = 9;
+    o.hideMenuBar = true;
+    o.hideToolBars = true;
+    o.hideWindowControls = true;
+    o.fitWindow = true;
+    o.centerWindow = true;
+    o.fullScreen = true;
+    o.padOddDocuments = true;
+    o.paddingType = 1;
+    o.paddingFile = QStringLiteral("/home/user/blank page.pdf");
+    o.paddingFilePassword = QStringLiteral("padPW");
+    o.imageDpi = 150;
+    o.pagesPerSheet = 16;
+    o.gutterX = 0.25;
+    o.gutterY = 1.5;
+    o.layoutOrder = 0;
+    o.topMargin = 0.25;
+    o.bottomMargin = 0.75;
+    o.leftMargin = 2.0;
+    o.rightMargin = -0.5;
+    o.layoutType = 2;
+    o.enlargeSheet = false;
+    o.scalePercent = 999;
+    o.scalePosition = 8;
+    o.autoRun = true;
+    o.openMode = 3;
+    return o;
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class TestMergeOptions : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString pathFor(const QString& name) const { return m_dir.filePath(name); }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void defaults()
+    {
+        const MergeOptions o;
+        QCOMPARE(o.pagesPerSheet, 1);
+        QCOMPARE(o.imageDpi, 300);
+        QCOMPARE(o.pageEnd, 99999);
+        QCOMPARE(o.fontColor, 16777215);
+        QVERIFY(o.promptIfOutputExists && o.promptAfterMerge && o.enlargeSheet);
+        QCOMPARE(o.layoutOrder, 1);
+        QCOMPARE(o.scalePercent, 100);
+        QCOMPARE(o.scalePosition, 5);
+        QCOMPARE(o.fontSize, 20);
+        QCOMPARE(o.openToPage, 1);
+        QCOMPARE(o.pageBegin, 1);
+        QCOMPARE(o.pageOffset, 1);
+    }
+
+    void unreadableFileLeavesRecord()
+    {
+        MergeOptions fresh;
+        QVERIFY(!fresh.load(pathFor(QStringLiteral("absent.ini"))));
+        QVERIFY(fresh == MergeOptions());
+
+        MergeOptions changed = nonDefaultOptions();
+        QVERIFY(!changed.load(pathFor(QStringLiteral("absent.ini"))));
+        QVERIFY(!changed.load(QString()));
+        QVERIFY(!changed.load(m_dir.path())); // a folder
+        QVERIFY(changed == nonDefaultOptions());
+    }
+
+    void everyFieldRoundTrips()
+    {
+        const QString path = pathFor(QStringLiteral("all.ini"));
+        const MergeOptions saved = nonDefaultOptions();
+        QVERIFY(saved.save(path));
+        MergeOptions loaded;
+        QVERIFY(loaded.load(path));
+        QVERIFY(loaded == saved);
+        QCOMPARE(loaded.topMargin, 0.25);
+        QCOMPARE(loaded.promptAfterMerge, false);
+
+        // And back to the defaults over a record that held other values.
+        QVERIFY(MergeOptions().save(path));
+        QVERIFY(loaded.load(path));
+        QVERIFY(loaded == MergeOptions());
+    }
+
+    void fileLayout()
+    {
+        const QString path = pathFor(QStringLiteral("layout.ini"));
+        // Keys of an older file do not survive a save: the file is replaced.
+        writeBytes(path, "[Old]\nStale=1\n");
+        MergeOptions o;
+        o.openPassword = QStringLiteral("a");
+        o.permissionsPassword = QStringLiteral("a");
+        o.gutterX = 0.125;
+        o.rightMargin = 1.0 / 3.0;
+        o.keywords = QStringLiteral("k");
+        QVERIFY(o.save(path));
+        const QString expected = QStringLiteral(
+            "[OptionSheet]\nStartPageNum=0\n\n"
+            "[General]\nPrompt me when the output file existing already=1\nPrompt me after merging successfully=1\n\n"
+            "[Properties]\nTitle=\nSubject=\nAuthor=\nKeyWords=k\n\n"
+            "[Security]\nAdding Security=0\nRequire a password to open the doucumnet=0\nDocument open password=DB\n"
+            "Use a password to restrict permissions=0\nPermissions Password=AK\nPrint Allowed=0\nChanges Allowed=0\n"
+            "Enable copying of content=0\n\n"
+            "[Viewer]\nShow=0\nMagnification=0\nOpen to page number=1\nHide Menu Bar=0\nHide Tool Bars=0\n"
+            "Hide Window Controls=0\nFit Window=0\nCenter Window=0\nFull Screen=0\n\n"
+            "[Page Number]\nAdd page number to output file=0\nPage begin=1\nPage end=99999\nOffset=1\nNumber type=0\n"
+            "Position=0\nPrefix=\nFont=\nIsStanderFont=0\nSize=20\nColor=16777215\n\n"
+            "[BookMark]\nBookmark=0\nPDF file with no bookmark=0\nRemove PDF Extension Name=0\nImage File=0\n"
+            "Remove Image Extension Name=0\nUse file name as root bookmark=0\nCollapse top level bookmarks=0\n\n"
+            "[Page]\nAdd a page for each doucument if the total page number for current PDF is ODD=0\nPageType=0\n"
+            "PDF File Path=\nPDF File Password=\n\n"
+            "[Image]\nImageDPI=300\n\n"
+            "[PageLayout]\nPageLayoutType=0\nIsPageSizeChange=1\nPageScalePercent=100\nPageScalePosition=5\n"
+            "Num/Pre Page=1\nGutter size X=0.13\nGutter size Y=0.00\nOrder=1\nTop=0.00\nLeft=0.00\nRight=0.33\n"
+            "Bottom=0.00\n\n"
+            "[StartUp]\nAuto run Tessaro when I login on to Windows=0\nOpenSoftMode=0\n");
+        QCOMPARE(QString::fromUtf8(readBytes(path)), expected);
+    }
+
+    void missingKeysTakeDefaults()
+    {
+        const QString path = pathFor(QStringLiteral("partial.ini"));
+        writeBytes(path, "[Page Number]\nPage begin=3\n");
+        MergeOptions o = nonDefaultOptions();
+        QVERIFY(o.load(path));
+        QCOMPARE(o.pageBegin, 3);
+        QCOMPARE(o.pageEnd, 99999);
+        MergeOptions expected;
+        expected.pageBegin = 3;
+        QVERIFY(o == expected);
+    }
+
+    void readsValuesLeniently_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("pageEnd");
+        QTest::addColumn<bool>("addPageNumbers");
+        QTest::addColumn<double>("topMargin");
+
+        QTest::newRow("plain") << QByteArray("Page end=40\nAdd page number to output file=1\n[PageLayout]\nTop=1.25")
+                               << 40 << true << 1.25;
+        QTest::newRow("any non-zero is true") << QByteArray("Add page number to output file=2") << 99999 << true << 0.0;
+        QTest::newRow("negative is true") << QByteArray("Add page number to output file=-1") << 99999 << true << 0.0;
+        QTest::newRow("text is false and 0")
+            << QByteArray("Page end=many\nAdd page number to output file=yes\n[PageLayout]\nTop=wide") << 0 << false
+            << 0.0;
+        QTest::newRow("empty is 0") << QByteArray("Page end=\n[PageLayout]\nTop=") << 0 << false << 0.0;
+        QTest::newRow("numbers with tails")
+            << QByteArray("Page end=12 pages\n[PageLayout]\nTop=0.5in") << 12 << false << 0.5;
+        QTest::newRow("comma is not a decimal point") << QByteArray("[PageLayout]\nTop=1,75") << 99999 << false << 1.0;
+        QTest::newRow("more decimals") << QByteArray("[PageLayout]\nTop=.125") << 99999 << false << 0.125;
+        QTest::newRow("exponent") << QByteArray("[PageLayout]\nTop=2e-1") << 99999 << false << 0.2;
+        QTest::newRow("overflow reads 0") << QByteArray("[PageLayout]\nTop=1e999") << 99999 << false << 0.0;
+        QTest::newRow("names in other case")
+            << QByteArray("PAGE END=77\nadd PAGE number TO output FILE=1\n[pagelayout]\nTOP=3") << 77 << true << 3.0;
+    }
+
+    void readsValuesLeniently()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, pageEnd);
+        QFETCH(bool, addPageNumbers);
+        QFETCH(double, topMargin);
+        const QString path = pathFor(QStringLiteral("lenient.ini"));
+        writeBytes(path, "[Page Number]\n" + file + "\n");
+        MergeOptions o;
+        QVERIFY(o.load(path));
+        QCOMPARE(o.pageEnd, pageEnd);
+        QCOMPARE(o.addPageNumbers, addPageNumbers);
+        QCOMPARE(o.topMargin, topMargin);
+    }
+
+    void passwords()
+    {
+        const QString path = pathFor(QStringLiteral("passwords.ini"));
+        MergeOptions o;
+        // U+0161 and U+0101 keep only their low bytes 0x61 ('a') and 0x01.
+        o.openPassword = QStringLiteral("\u0161");
+        o.permissionsPassword = QStringLiteral("x\u0101");
+        o.paddingFilePassword = QStringLiteral("plain \u0161");
+        QVERIFY(o.save(path));
+        const QString text = QString::fromUtf8(readBytes(path));
+        QVERIFY2(text.contains(QStringLiteral("\nDocument open password=DB\n")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("\nPDF File Password=plain \u0161\n")), qPrintable(text));
+        MergeOptions loaded;
+        QVERIFY(loaded.load(path));
+        QCOMPARE(loaded.openPassword, QStringLiteral("a"));
+        QCOMPARE(loaded.permissionsPassword, QStringLiteral("x\u0001"));
+        QCOMPARE(loaded.paddingFilePassword, QStringLiteral("plain \u0161"));
+    }
+
+    void failedSaveKeepsTheOldFile()
+    {
+        const QString missingFolder = pathFor(QStringLiteral("no such folder/options.ini"));
+        QVERIFY(!MergeOptions().save(missingFolder));
+        QVERIFY(!MergeOptions().save(QString()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMergeOptions)
+#include "tst_mergeoptions.moc"
