@@ -1,0 +1,128 @@
+#include "pdf/analysisstate.h"
+#include "pdf/engine_p.h"
+#include "pdf/loader.h"
+
+#include <qpdf/QPDFPageDocumentHelper.hh>
+
+namespace pdfengine {
+
+namespace {
+
+// A text string of the information dictionary as Unicode: UTF-16 (either byte order, with its
+// mark), UTF-8 with its mark, or PDFDocEncoding.
+QString decodeTextString(QPDFObjectHandle value)
+{
+    if (!value.isString()) {
+        return QString();
+    }
+    const std::string raw = value.getStringValue();
+    if (raw.size() >= 3 && raw.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        return QString::fromUtf8(raw.data() + 3, static_cast<qsizetype>(raw.size() - 3));
+    }
+    return QString::fromStdString(value.getUTF8Value());
+}
+
+QString encryptionInWords(QPDF& pdf)
+{
+    int R = 0;
+    int P = 0;
+    int V = 0;
+    QPDF::encryption_method_e stream = QPDF::e_none;
+    QPDF::encryption_method_e string = QPDF::e_none;
+    QPDF::encryption_method_e file = QPDF::e_none;
+    if (!pdf.isEncrypted(R, P, V, stream, string, file)) {
+        return QString();
+    }
+    // What protects the content: streams first, then strings, then embedded files only. Before V4
+    // there are no crypt filters and everything is RC4.
+    QPDF::encryption_method_e method = V < 4 ? QPDF::e_rc4 : stream;
+    for (QPDF::encryption_method_e other : {string, file}) {
+        if (method == QPDF::e_none || method == QPDF::e_unknown) {
+            method = other;
+        }
+    }
+    switch (method) {
+    case QPDF::e_aesv3:
+        return QStringLiteral("AES-256");
+    case QPDF::e_aes:
+        return QStringLiteral("AES-128");
+    case QPDF::e_rc4: {
+        int bits = 40;
+        QPDFObjectHandle length = pdf.getTrailer().getKey("/Encrypt").getKey("/Length");
+        if (V >= 2 && length.isInteger()) {
+            bits = static_cast<int>(length.getIntValue());
+        }
+        if (V == 4) {
+            // Crypt filters of V4 give the key length in bytes and default to 128 bits.
+            bits = 128;
+            QPDFObjectHandle filters = pdf.getTrailer().getKey("/Encrypt").getKey("/CF");
+            QPDFObjectHandle name = pdf.getTrailer().getKey("/Encrypt").getKey("/StmF");
+            if (filters.isDictionary() && name.isName()) {
+                QPDFObjectHandle filterLength = filters.getKey(name.getName()).getKey("/Length");
+                if (filterLength.isInteger()) {
+                    const long long n = filterLength.getIntValue();
+                    bits = static_cast<int>(n <= 16 ? n * 8 : n);
+                }
+            }
+        }
+        if (bits < 40 || bits > 128 || bits % 8 != 0) {
+            bits = (V == 1) ? 40 : 128;
+        }
+        return QStringLiteral("RC4 %1-bit").arg(bits);
+    }
+    case QPDF::e_none:
+    case QPDF::e_unknown:
+        break;
+    }
+    // Identity crypt filters throughout: the file still asks for a password.
+    return V >= 5 ? QStringLiteral("AES-256") : QStringLiteral("Unknown");
+}
+
+} // namespace
+
+} // namespace pdfengine
+
+int PdfComponent::AnalyseFile(const QString& path, const QString& password)
+{
+    return d->guard(0, [&] {
+        pdfengine::Analysis analysis;
+        {
+            // The QPDF (and with it the file) goes away at the end of this block.
+            std::shared_ptr<QPDF> pdf = pdfengine::openPdf(path, password);
+            analysis.items[1] = QString::fromStdString(pdf->getPDFVersion());
+            QPDFObjectHandle info = pdf->getTrailer().getKey("/Info");
+            if (info.isDictionary()) {
+                const char* keys[] = {"/Author", "/Title", "/Subject", "/Keywords", "/Creator", "/Producer"};
+                for (size_t i = 0; i < std::size(keys); ++i) {
+                    analysis.items[i + 2] = pdfengine::decodeTextString(info.getKey(keys[i]));
+                }
+            }
+            analysis.items[8] = pdfengine::encryptionInWords(*pdf);
+            analysis.items[9] = QString::number(QPDFPageDocumentHelper(*pdf).getAllPages().size());
+        }
+        const int handle = d->newHandle();
+        d->analyses.analyses.emplace(handle, std::move(analysis));
+        return handle;
+    });
+}
+
+QString PdfComponent::GetAnalysisInfo(int analysis, int item)
+{
+    return d->guard(QString(), [&] {
+        auto found = d->analyses.analyses.find(analysis);
+        if (found == d->analyses.analyses.end() || item < 1 || item > 9) {
+            pdfengine::fail(PdfErrorCode::BadArgument);
+        }
+        return found->second.items[static_cast<size_t>(item)];
+    });
+}
+
+int PdfComponent::DeleteAnalysis(int analysis)
+{
+    return d->guard(0, [&] {
+        if (d->analyses.analyses.erase(analysis) == 0) {
+            pdfengine::fail(PdfErrorCode::BadArgument);
+        }
+        return 1;
+    });
+}
