@@ -1,9 +1,29 @@
 #pragma once
 
+#include <map>
+#include <memory>
+
+namespace poppler {
+class document;
+}
+
 namespace pdfengine {
+
+// A file opened for rendering (DAOpenFileReadOnly). The poppler document is released through a
+// deleter defined in render.cpp, so that users of this header need no poppler headers.
+struct RenderFile
+{
+    struct Release
+    {
+        void operator()(poppler::document* document) const;
+    };
+    std::unique_ptr<poppler::document, Release> document;
+    int pageCount = 0;
+};
 
 struct RenderState
 {
+    std::map<int, RenderFile> files;
 };
 
 } // namespace pdfengine

@@ -1,0 +1,158 @@
+// GIF through giflib: the first frame only, drawn on the logical screen as a browser shows it
+// before any animation runs. Screen areas the frame does not cover and the frame's transparent
+// colour become transparent in the soft mask.
+
+#include "pdf/engine_p.h"
+#include "pdf/imagedecoder.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace pdfengine {
+
+namespace {
+
+struct GifSource
+{
+    const unsigned char* data = nullptr;
+    size_t size = 0;
+    size_t pos = 0;
+};
+
+int readGif(GifFileType* gif, GifByteType* out, int length)
+{
+    auto* source = static_cast<GifSource*>(gif->UserData);
+    if (length <= 0) {
+        return 0;
+    }
+    const size_t count = std::min(size_t(length), source->size - source->pos);
+    std::memcpy(out, source->data + source->pos, count);
+    source->pos += count;
+    return int(count);
+}
+
+struct GifCloser
+{
+    GifFileType* gif = nullptr;
+    ~GifCloser()
+    {
+        int error = 0;
+        if (gif) {
+            DGifCloseFile(gif, &error);
+        }
+    }
+};
+
+void skipExtensionData(GifFileType* gif, GifByteType* block)
+{
+    while (block) {
+        if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) {
+            fail(PdfErrorCode::NotPdf);
+        }
+    }
+}
+
+} // namespace
+
+Raster decodeGif(const QByteArray& bytes)
+{
+    GifSource source{reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<size_t>(bytes.size()), 0};
+    int error = 0;
+    GifCloser closer;
+    closer.gif = DGifOpen(&source, readGif, &error);
+    GifFileType* gif = closer.gif;
+    if (!gif) {
+        fail(PdfErrorCode::NotPdf);
+    }
+
+    int transparent = -1;
+    for (;;) {
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR) {
+            fail(PdfErrorCode::NotPdf);
+        }
+        if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* block = nullptr;
+            if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) {
+                fail(PdfErrorCode::NotPdf);
+            }
+            if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4) {
+                transparent = (block[1] & 0x01) ? block[4] : -1;
+            }
+            skipExtensionData(gif, block);
+            continue;
+        }
+        if (type != IMAGE_DESC_RECORD_TYPE) {
+            fail(PdfErrorCode::NotPdf); // the file ends before its first frame
+        }
+        if (DGifGetImageDesc(gif) == GIF_ERROR) {
+            fail(PdfErrorCode::NotPdf);
+        }
+        break;
+    }
+
+    const GifImageDesc& frame = gif->Image;
+    const ColorMapObject* map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
+    if (!map || !map->Colors || map->ColorCount <= 0 || frame.Width <= 0 || frame.Height <= 0 || frame.Left < 0 ||
+        frame.Top < 0) {
+        fail(PdfErrorCode::NotPdf);
+    }
+    // Some writers leave the screen size 0 or smaller than the frame; the frame then decides.
+    const std::int64_t width = std::max<std::int64_t>(gif->SWidth, std::int64_t(frame.Left) + frame.Width);
+    const std::int64_t height = std::max<std::int64_t>(gif->SHeight, std::int64_t(frame.Top) + frame.Height);
+    checkImageSize(width, height);
+
+    Raster raster;
+    raster.width = int(width);
+    raster.height = int(height);
+    raster.channels = 3;
+    const size_t pixels = size_t(width) * size_t(height);
+    raster.color.assign(pixels * 3, 255);
+    raster.alpha.assign(pixels, 0);
+
+    std::vector<GifPixelType> line(static_cast<size_t>(frame.Width));
+    auto storeRow = [&](int row) {
+        const size_t y = size_t(frame.Top) + size_t(row);
+        for (int x = 0; x < frame.Width; ++x) {
+            const int index = line[size_t(x)];
+            const size_t at = y * size_t(width) + size_t(frame.Left) + size_t(x);
+            if (index == transparent) {
+                continue;
+            }
+            std::uint8_t* rgb = raster.color.data() + at * 3;
+            if (index < map->ColorCount) {
+                rgb[0] = map->Colors[index].Red;
+                rgb[1] = map->Colors[index].Green;
+                rgb[2] = map->Colors[index].Blue;
+            } else {
+                rgb[0] = rgb[1] = rgb[2] = 0;
+            }
+            raster.alpha[at] = 255;
+        }
+    };
+    auto readRow = [&](int row) {
+        if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) {
+            fail(PdfErrorCode::NotPdf);
+        }
+        storeRow(row);
+    };
+    if (frame.Interlace) {
+        static constexpr int start[] = {0, 4, 2, 1};
+        static constexpr int step[] = {8, 8, 4, 2};
+        for (int pass = 0; pass < 4; ++pass) {
+            for (int row = start[pass]; row < frame.Height; row += step[pass]) {
+                readRow(row);
+            }
+        }
+    } else {
+        for (int row = 0; row < frame.Height; ++row) {
+            readRow(row);
+        }
+    }
+    return raster;
+}
+
+} // namespace pdfengine

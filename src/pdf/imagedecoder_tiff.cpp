@@ -1,0 +1,162 @@
+// TIFF through libtiff's RGBA reader: the first image of the file, whatever its compression and
+// photometric layout, as 8-bit RGB with alpha. libtiff hands out premultiplied colours when there
+// is alpha, which PDF soft masks do not expect, so they are divided back out.
+
+#include "pdf/engine_p.h"
+#include "pdf/imagedecoder.h"
+
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace pdfengine {
+
+namespace {
+
+struct TiffSource
+{
+    const unsigned char* data = nullptr;
+    toff_t size = 0;
+    toff_t pos = 0;
+};
+
+tmsize_t readTiff(thandle_t handle, void* out, tmsize_t length)
+{
+    auto* source = static_cast<TiffSource*>(handle);
+    if (length <= 0 || source->pos >= source->size) {
+        return 0;
+    }
+    const toff_t count = std::min<toff_t>(toff_t(length), source->size - source->pos);
+    std::memcpy(out, source->data + source->pos, size_t(count));
+    source->pos += count;
+    return tmsize_t(count);
+}
+
+tmsize_t writeTiff(thandle_t, void*, tmsize_t)
+{
+    return 0;
+}
+
+toff_t seekTiff(thandle_t handle, toff_t offset, int whence)
+{
+    auto* source = static_cast<TiffSource*>(handle);
+    toff_t base = 0;
+    if (whence == SEEK_CUR) {
+        base = source->pos;
+    } else if (whence == SEEK_END) {
+        base = source->size;
+    }
+    // libtiff passes negative relative offsets as wrapped unsigned values.
+    source->pos = base + offset;
+    return source->pos;
+}
+
+int closeTiff(thandle_t)
+{
+    return 0;
+}
+
+toff_t sizeTiff(thandle_t handle)
+{
+    return static_cast<TiffSource*>(handle)->size;
+}
+
+int mapTiff(thandle_t, void**, toff_t*)
+{
+    return 0;
+}
+
+void unmapTiff(thandle_t, void*, toff_t) {}
+
+int quiet(TIFF*, void*, const char*, const char*, va_list)
+{
+    return 1; // handled: nothing reaches libtiff's global handlers, which print
+}
+
+struct TiffCloser
+{
+    TIFF* tif = nullptr;
+    ~TiffCloser()
+    {
+        if (tif) {
+            TIFFClose(tif);
+        }
+    }
+};
+
+} // namespace
+
+Raster decodeTiff(const QByteArray& bytes)
+{
+    TiffSource source{reinterpret_cast<const unsigned char*>(bytes.constData()), toff_t(bytes.size()), 0};
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    if (!options) {
+        fail(PdfErrorCode::NotPdf);
+    }
+    // Strips, tiles and tables a hostile file claims are capped; the picture itself is checked below.
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(256) << 20);
+    TIFFOpenOptionsSetErrorHandlerExtR(options, quiet, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, quiet, nullptr);
+    TiffCloser closer;
+    closer.tif = TIFFClientOpenExt("image", "rm", &source, readTiff, writeTiff, seekTiff, closeTiff, sizeTiff, mapTiff,
+                                   unmapTiff, options);
+    TIFFOpenOptionsFree(options);
+    TIFF* tif = closer.tif;
+    if (!tif) {
+        fail(PdfErrorCode::NotPdf);
+    }
+
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height)) {
+        fail(PdfErrorCode::NotPdf);
+    }
+    checkImageSize(width, height);
+    std::uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+    if (orientation < 1 || orientation > 8) {
+        orientation = ORIENTATION_TOPLEFT;
+    }
+    char message[1024] = {};
+    if (!TIFFRGBAImageOK(tif, message)) {
+        fail(PdfErrorCode::NotPdf);
+    }
+
+    const size_t pixels = size_t(width) * size_t(height);
+    std::vector<std::uint32_t> abgr(pixels);
+    // Asking for the file's own orientation makes libtiff leave the rows as stored; libtiff would
+    // only mirror, never transpose, so the turn is done afterwards for all eight cases alike.
+    if (!TIFFReadRGBAImageOriented(tif, width, height, abgr.data(), orientation, 1)) {
+        fail(PdfErrorCode::NotPdf);
+    }
+
+    Raster raster;
+    raster.width = int(width);
+    raster.height = int(height);
+    raster.channels = 3;
+    raster.color.resize(pixels * 3);
+    raster.alpha.resize(pixels);
+    for (size_t i = 0; i < pixels; ++i) {
+        const std::uint32_t p = abgr[i];
+        unsigned r = TIFFGetR(p), g = TIFFGetG(p), b = TIFFGetB(p);
+        const unsigned a = TIFFGetA(p);
+        if (a == 0) {
+            r = g = b = 0;
+        } else if (a < 255) {
+            r = std::min(255u, (r * 255 + a / 2) / a);
+            g = std::min(255u, (g * 255 + a / 2) / a);
+            b = std::min(255u, (b * 255 + a / 2) / a);
+        }
+        std::uint8_t* rgb = raster.color.data() + i * 3;
+        rgb[0] = std::uint8_t(r);
+        rgb[1] = std::uint8_t(g);
+        rgb[2] = std::uint8_t(b);
+        raster.alpha[i] = std::uint8_t(a);
+    }
+    abgr = {};
+    applyOrientation(raster, orientation);
+    return raster;
+}
+
+} // namespace pdfengine

@@ -1,0 +1,177 @@
+// Images: loaded into the instance once, drawn into any document as image XObjects.
+
+#include "pdf/engine_p.h"
+#include "pdf/imagedecoder.h"
+#include "pdf/pagecanvas.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+using pdfengine::fail;
+
+namespace {
+
+// Files above this size are not read at all: no picture the decoders accept needs more.
+constexpr qint64 kMaxImageFileBytes = qint64(1) << 31;
+
+QPDFObjectHandle makeImageXObject(QPDF& pdf, const pdfengine::DecodedImage& picture)
+{
+    static const char* const colorSpaces[] = {"", "/DeviceGray", "", "/DeviceRGB", "/DeviceCMYK"};
+    QPDFObjectHandle image = QPDFObjectHandle::newStream(&pdf);
+    image.replaceStreamData(
+        picture.data, picture.filter.empty() ? QPDFObjectHandle::newNull() : QPDFObjectHandle::newName(picture.filter),
+        QPDFObjectHandle::newNull());
+    QPDFObjectHandle dict = image.getDict();
+    dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+    dict.replaceKey("/Width", QPDFObjectHandle::newInteger(picture.streamWidth));
+    dict.replaceKey("/Height", QPDFObjectHandle::newInteger(picture.streamHeight));
+    dict.replaceKey("/ColorSpace", QPDFObjectHandle::newName(colorSpaces[picture.components]));
+    dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+    if (picture.invertedCmyk) {
+        dict.replaceKey("/Decode", QPDFObjectHandle::parse("[1 0 1 0 1 0 1 0]"));
+    }
+    if (picture.alpha) {
+        QPDFObjectHandle mask = QPDFObjectHandle::newStream(&pdf);
+        mask.replaceStreamData(picture.alpha,
+                               picture.alphaFilter.empty() ? QPDFObjectHandle::newNull()
+                                                           : QPDFObjectHandle::newName(picture.alphaFilter),
+                               QPDFObjectHandle::newNull());
+        QPDFObjectHandle maskDict = mask.getDict();
+        maskDict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+        maskDict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+        maskDict.replaceKey("/Width", QPDFObjectHandle::newInteger(picture.streamWidth));
+        maskDict.replaceKey("/Height", QPDFObjectHandle::newInteger(picture.streamHeight));
+        maskDict.replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceGray"));
+        maskDict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+        dict.replaceKey("/SMask", mask);
+    }
+    return image;
+}
+
+// The matrix that turns the stored samples upright inside the unit square (EXIF numbering), for
+// JPEG data that is embedded without being decoded.
+std::string orientationMatrix(int orientation)
+{
+    switch (orientation) {
+    case 2:
+        return "-1 0 0 1 1 0 cm\n";
+    case 3:
+        return "-1 0 0 -1 1 1 cm\n";
+    case 4:
+        return "1 0 0 -1 0 1 cm\n";
+    case 5:
+        return "0 -1 -1 0 1 1 cm\n";
+    case 6:
+        return "0 -1 1 0 0 1 cm\n";
+    case 7:
+        return "0 1 1 0 0 0 cm\n";
+    case 8:
+        return "0 1 -1 0 1 0 cm\n";
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+int PdfComponent::CompressImages(int flag)
+{
+    return d->guard(0, [&] {
+        d->images.compress = flag != 0;
+        return 1;
+    });
+}
+
+int PdfComponent::AddImageFromFile(const QString& path, int options)
+{
+    Q_UNUSED(options); // callers pass 0; no option changes how a picture is read
+    return d->guard(0, [&] {
+        QFileInfo info(path);
+        if (path.isEmpty() || !info.isFile() || !info.isReadable()) {
+            fail(PdfErrorCode::CannotRead);
+        }
+        if (info.size() > kMaxImageFileBytes) {
+            fail(PdfErrorCode::ImageTooLarge);
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            fail(PdfErrorCode::CannotRead);
+        }
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            fail(PdfErrorCode::CannotRead);
+        }
+        pdfengine::LoadedImage loaded;
+        loaded.picture = pdfengine::decodeImage(bytes, d->images.compress);
+        const int handle = d->newHandle();
+        d->images.images.emplace(handle, std::move(loaded));
+        d->images.selected = handle;
+        return handle;
+    });
+}
+
+int PdfComponent::SelectImage(int image)
+{
+    return d->guard(0, [&] {
+        if (!d->images.images.count(image)) {
+            fail(PdfErrorCode::BadArgument);
+        }
+        d->images.selected = image;
+        return 1;
+    });
+}
+
+int PdfComponent::ImageWidth()
+{
+    return d->guard(0, [&] {
+        auto found = d->images.images.find(d->images.selected);
+        if (found == d->images.images.end()) {
+            fail(PdfErrorCode::BadArgument);
+        }
+        return found->second.picture.width;
+    });
+}
+
+int PdfComponent::ImageHeight()
+{
+    return d->guard(0, [&] {
+        auto found = d->images.images.find(d->images.selected);
+        if (found == d->images.images.end()) {
+            fail(PdfErrorCode::BadArgument);
+        }
+        return found->second.picture.height;
+    });
+}
+
+int PdfComponent::DrawImage(double left, double top, double width, double height)
+{
+    return d->guard(0, [&] {
+        if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(width) || !std::isfinite(height) ||
+            width <= 0 || height <= 0) {
+            fail(PdfErrorCode::BadArgument);
+        }
+        auto found = d->images.images.find(d->images.selected);
+        if (found == d->images.images.end()) {
+            fail(PdfErrorCode::BadArgument);
+        }
+        pdfengine::LoadedImage& image = found->second;
+        pdfengine::Document& document = d->selected();
+        QPDFPageObjectHelper page = d->selectedPage();
+
+        auto& placed = image.perDocument[d->selectedDocument];
+        if (placed.xobject.isNull() || placed.pdf.lock() != document.pdf) {
+            placed.pdf = document.pdf;
+            placed.xobject = makeImageXObject(*document.pdf, image.picture);
+        }
+        const std::string name = pdfengine::addPageResource(page, "/XObject", placed.xobject, "/Im");
+        using pdfengine::pdfNumber;
+        const std::string content = pdfNumber(width) + " 0 0 " + pdfNumber(height) + " " + pdfNumber(left) + " " +
+                                    pdfNumber(top - height) + " cm\n" + orientationMatrix(image.picture.orientation) +
+                                    name + " Do";
+        pdfengine::drawOnPage(document, page, content);
+        return 1;
+    });
+}
