@@ -18,6 +18,8 @@ PACKAGES=(
     libsimpleini-dev
     # running the desktop program and its tests without a screen
     xvfb xauth
+    # benchmarks: generating their inputs, measuring time and memory
+    ghostscript imagemagick time bc
 )
 
 missing=()
