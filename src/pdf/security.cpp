@@ -35,6 +35,8 @@ Permissions decodePermissions(int value)
     p.extract = permissionBit(value, 5);
     p.annotate = permissionBit(value, 6);
     p.fillForms = permissionBit(value, 9);
+    // Asked for, but qpdf writes bit 10 set for R4 and R6 whatever we pass: PDF 2.0 requires it,
+    // and readers let accessibility tools through regardless.
     p.accessibility = permissionBit(value, 10);
     p.assemble = permissionBit(value, 11);
     // High-quality printing (bit 12) only means something when printing (bit 3) is allowed.
