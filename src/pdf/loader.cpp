@@ -2,6 +2,7 @@
 
 #include "pdf/engine_p.h"
 #include "pdf/filesource.h"
+#include "pdf/passwords.h"
 
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFLogger.hh>
@@ -40,7 +41,10 @@ std::shared_ptr<QPDF> openWithCandidates(const QString& path, const QString& pas
     if (!info.exists() || !info.isFile() || !info.isReadable()) {
         fail(PdfErrorCode::CannotRead);
     }
-    std::vector<std::string> candidates{utf8(password)};
+    std::vector<std::string> candidates = passwordCandidates(password);
+    if (candidates.empty()) {
+        candidates.emplace_back();
+    }
     for (size_t i = 0; i < candidates.size(); ++i) {
         auto pdf = makeQpdf();
         try {

@@ -127,6 +127,16 @@ void TestDocuments::wrongPasswordGivesTwo()
     QCOMPARE(pdf.LoadFromFile(locked), 1);
     QCOMPARE(pdf.LoadFromFile(m_ten), 1); // unencrypted files ignore the password
     QCOMPARE(pdf.PageCount(), 10);
+    // AES-256 passwords are compared after SASLprep: a soft hyphen vanishes, a ligature splits.
+    pdf.SetAdvancePassword(QStringLiteral("us\u00ADer"));
+    QCOMPARE(pdf.LoadFromFile(locked), 1);
+    PdfSpec ligature = spec;
+    ligature.userPassword = QStringLiteral("file");
+    ligature.ownerPassword = QStringLiteral("file-owner");
+    const QString fileLocked = path(QStringLiteral("ligature.pdf"));
+    QVERIFY(writePdf(fileLocked, ligature));
+    pdf.SetAdvancePassword(QStringLiteral("\uFB01le"));
+    QCOMPARE(pdf.LoadFromFile(fileLocked), 1);
 }
 
 void TestDocuments::handlesAreNeverReused()
