@@ -165,7 +165,12 @@ int PdfComponent::DAOpenFileReadOnly(const QString& path, const QString& passwor
             fail(PdfErrorCode::CannotRead);
         }
         const std::string pw = pdfengine::utf8(password);
-        auto document = adopt(poppler::document::load_from_file(QFile::encodeName(path).toStdString(), pw, pw));
+        // poppler 22.12 overruns a stack buffer on AES-256 files given a password of more than 127
+        // bytes (the standard truncates there); qpdf takes such passwords safely.
+        std::unique_ptr<poppler::document, pdfengine::RenderFile::Release> document;
+        if (pw.size() <= 127) {
+            document = adopt(poppler::document::load_from_file(QFile::encodeName(path).toStdString(), pw, pw));
+        }
         // poppler tries the password only as typed and repairs less than qpdf: whenever it cannot
         // open the file, qpdf decides whether it can be opened at all and with which password.
         if (!document || document->is_locked()) {
