@@ -105,39 +105,18 @@ Raster decodeGif(const QByteArray& bytes)
     const std::int64_t height = std::max<std::int64_t>(gif->SHeight, std::int64_t(frame.Top) + frame.Height);
     checkImageSize(width, height);
 
-    Raster raster;
-    raster.width = int(width);
-    raster.height = int(height);
-    raster.channels = 3;
-    const size_t pixels = size_t(width) * size_t(height);
-    raster.color.assign(pixels * 3, 255);
-    raster.alpha.assign(pixels, 0);
-
-    std::vector<GifPixelType> line(static_cast<size_t>(frame.Width));
-    auto storeRow = [&](int row) {
-        const size_t y = size_t(frame.Top) + size_t(row);
-        for (int x = 0; x < frame.Width; ++x) {
-            const int index = line[size_t(x)];
-            const size_t at = y * size_t(width) + size_t(frame.Left) + size_t(x);
-            if (index == transparent) {
-                continue;
-            }
-            std::uint8_t* rgb = raster.color.data() + at * 3;
-            if (index < map->ColorCount) {
-                rgb[0] = map->Colors[index].Red;
-                rgb[1] = map->Colors[index].Green;
-                rgb[2] = map->Colors[index].Blue;
-            } else {
-                rgb[0] = rgb[1] = rgb[2] = 0;
-            }
-            raster.alpha[at] = 255;
-        }
-    };
+    // The frame's rows are collected as they are decoded, so a file that claims a large frame but
+    // ends early costs no more memory than its data really holds.
+    const size_t frameWidth = size_t(frame.Width);
+    std::vector<GifPixelType> rows;
+    std::vector<int> order;
     auto readRow = [&](int row) {
-        if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) {
+        const size_t at = rows.size();
+        rows.resize(at + frameWidth);
+        if (DGifGetLine(gif, rows.data() + at, frame.Width) == GIF_ERROR) {
             fail(PdfErrorCode::NotPdf);
         }
-        storeRow(row);
+        order.push_back(row);
     };
     if (frame.Interlace) {
         static constexpr int start[] = {0, 4, 2, 1};
@@ -150,6 +129,34 @@ Raster decodeGif(const QByteArray& bytes)
     } else {
         for (int row = 0; row < frame.Height; ++row) {
             readRow(row);
+        }
+    }
+
+    Raster raster;
+    raster.width = int(width);
+    raster.height = int(height);
+    raster.channels = 3;
+    const size_t pixels = size_t(width) * size_t(height);
+    raster.color.assign(pixels * 3, 255);
+    raster.alpha.assign(pixels, 0);
+    for (size_t i = 0; i < order.size(); ++i) {
+        const GifPixelType* line = rows.data() + i * frameWidth;
+        const size_t y = size_t(frame.Top) + size_t(order[i]);
+        for (size_t x = 0; x < frameWidth; ++x) {
+            const int index = line[x];
+            if (index == transparent) {
+                continue;
+            }
+            const size_t at = y * size_t(width) + size_t(frame.Left) + x;
+            std::uint8_t* rgb = raster.color.data() + at * 3;
+            if (index < map->ColorCount) {
+                rgb[0] = map->Colors[index].Red;
+                rgb[1] = map->Colors[index].Green;
+                rgb[2] = map->Colors[index].Blue;
+            } else {
+                rgb[0] = rgb[1] = rgb[2] = 0;
+            }
+            raster.alpha[at] = 255;
         }
     }
     return raster;

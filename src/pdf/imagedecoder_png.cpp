@@ -118,12 +118,24 @@ Raster decodePng(const QByteArray& bytes)
     // The size check comes before libpng sees the file, so that a header claiming a huge picture
     // is refused as too large rather than as broken.
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-    if (bytes.size() >= 24 && std::memcmp(data + 12, "IHDR", 4) == 0) {
+    if (bytes.size() >= 26 && std::memcmp(data + 12, "IHDR", 4) == 0) {
         auto be32 = [&](int at) {
             return std::int64_t(data[at]) << 24 | std::int64_t(data[at + 1]) << 16 | std::int64_t(data[at + 2]) << 8 |
                    std::int64_t(data[at + 3]);
         };
-        checkImageSize(be32(16), be32(20));
+        const std::int64_t width = be32(16);
+        const std::int64_t height = be32(20);
+        checkImageSize(width, height);
+        // Deflate expands data at most about 1032 times: a file too short to hold the picture's
+        // rows is cut off, and is refused before memory for all those rows is taken.
+        static constexpr int channelsOf[] = {1, 0, 3, 1, 2, 0, 4};
+        const int bitDepth = data[24];
+        const int colourType = data[25];
+        const int channels = colourType <= 6 ? channelsOf[colourType] : 0;
+        const std::int64_t rowBytes = (width * channels * bitDepth + 7) / 8;
+        if (channels > 0 && bitDepth > 0 && bytes.size() * std::int64_t(1100) < height * (rowBytes + 1)) {
+            fail(PdfErrorCode::NotPdf);
+        }
     }
 
     PngJob job;

@@ -118,6 +118,15 @@ Raster decodeTiff(const QByteArray& bytes)
     if (orientation < 1 || orientation > 8) {
         orientation = ORIENTATION_TOPLEFT;
     }
+    // A file cut short is noticed from its strip or tile table before the picture's memory is taken.
+    const std::uint32_t pieces = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    for (std::uint32_t i = 0; i < pieces && i < (1u << 20); ++i) {
+        const std::uint64_t offset = TIFFGetStrileOffset(tif, i);
+        const std::uint64_t count = TIFFGetStrileByteCount(tif, i);
+        if (offset > source.size || count > source.size - offset) {
+            fail(PdfErrorCode::NotPdf);
+        }
+    }
     char message[1024] = {};
     if (!TIFFRGBAImageOK(tif, message)) {
         fail(PdfErrorCode::NotPdf);

@@ -13,6 +13,8 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <sys/resource.h>
+
 #include <functional>
 #include <memory>
 
@@ -395,6 +397,63 @@ private slots:
         PdfComponent pdf;
         QCOMPARE(pdf.AddImageFromFile(file, 0), 0);
         QCOMPARE(pdf.LastErrorCode(), 5);
+    }
+
+    // Headers that promise a large picture over a few bytes of data are refused as damaged before
+    // memory for the picture is taken (the process's peak stays far below the picture's size).
+    void claimsMoreThanItHolds_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        auto bytesOf = [](quint32 v, int width, bool big) {
+            QByteArray out;
+            for (int i = 0; i < width; ++i) {
+                out += char(v >> (8 * (big ? width - 1 - i : i)));
+            }
+            return out;
+        };
+        auto be32 = [&](quint32 v) { return bytesOf(v, 4, true); };
+        auto le16 = [&](quint32 v) { return bytesOf(v, 2, false); };
+        auto le32 = [&](quint32 v) { return bytesOf(v, 4, false); };
+        // PNG chunks with correct CRCs, so that libpng gets past the header.
+        auto chunk = [&](const QByteArray& type, const QByteArray& data) {
+            quint32 crc = 0xffffffffu;
+            for (char c : type + data) {
+                crc ^= quint8(c);
+                for (int k = 0; k < 8; ++k) {
+                    crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+                }
+            }
+            return be32(quint32(data.size())) + type + data + be32(~crc);
+        };
+        // 16000 x 16000 is within the pixel limit but would take over a gigabyte as RGB and alpha.
+        QTest::newRow("png") << QByteArray("\x89PNG\r\n\x1a\n", 8) +
+                                    chunk("IHDR", be32(16000) + be32(16000) + QByteArray("\x08\x06\0\0\0", 5)) +
+                                    chunk("IDAT", QByteArray("\x78\x9c\x63\x00\x00", 5)) + chunk("IEND", {});
+        QTest::newRow("gif") << QByteArray("GIF89a") + le16(16000) + le16(16000) + QByteArray("\x80\x00\x00", 3) +
+                                    QByteArray(6, '\0') + "," + le16(0) + le16(0) + le16(16000) + le16(16000) +
+                                    QByteArray("\0\x02\x02\x44\x01\0;", 8);
+        QByteArray tiff = QByteArray("II*\0", 4) + le32(8) + le16(6);
+        tiff += le16(256) + le16(4) + le32(1) + le32(16000);
+        tiff += le16(257) + le16(4) + le32(1) + le32(16000);
+        tiff += le16(258) + le16(3) + le32(1) + le32(8);
+        tiff += le16(262) + le16(3) + le32(1) + le32(1);
+        tiff += le16(273) + le16(4) + le32(1) + le32(8);
+        tiff += le16(279) + le16(4) + le32(1) + le32(256000000);
+        tiff += le32(0);
+        QTest::newRow("tiff") << tiff;
+    }
+
+    void claimsMoreThanItHolds()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString file = path(QStringLiteral("claims"));
+        QVERIFY(writeBytes(file, bytes));
+        PdfComponent pdf;
+        QCOMPARE(pdf.AddImageFromFile(file, 0), 0);
+        QCOMPARE(pdf.LastErrorCode(), 2);
+        rusage usage{};
+        QCOMPARE(getrusage(RUSAGE_SELF, &usage), 0);
+        QVERIFY2(usage.ru_maxrss < 600 * 1024, qPrintable(QString::number(usage.ru_maxrss)));
     }
 
     // Damaged and foreign files fail with code 2 (missing ones with 1), whatever their names say.
