@@ -316,6 +316,64 @@ void pointAnnotationsAt(QPDFObjectHandle page)
     }
 }
 
+// Keeps the parts of a field that still have a widget on a page of the document; false when nothing
+// of it is left. Fields without widgets (hidden, calculated) stay.
+bool pruneField(QPDFObjectHandle field, const std::set<QPDFObjGen>& annotationsOnPages, int depth)
+{
+    if (!field.isDictionary() || depth > 32) {
+        return false;
+    }
+    QPDFObjectHandle kids = field.getKey("/Kids");
+    if (kids.isArray() && kids.getArrayNItems() > 0) {
+        std::vector<QPDFObjectHandle> kept;
+        for (QPDFObjectHandle kid : kids.aitems()) {
+            if (pruneField(kid, annotationsOnPages, depth + 1)) {
+                kept.push_back(kid);
+            }
+        }
+        if (kept.size() != static_cast<size_t>(kids.getArrayNItems())) {
+            field.replaceKey("/Kids", QPDFObjectHandle::newArray(kept));
+        }
+        return !kept.empty();
+    }
+    if (!field.getKey("/Subtype").isNameAndEquals("/Widget")) {
+        return true;
+    }
+    return field.isIndirect() && annotationsOnPages.count(field.getObjGen()) > 0;
+}
+
+// Form fields whose widgets were on pages that are gone would keep those pages in the file and
+// show up in readers' field lists: drop them.
+void pruneForm(QPDF& pdf)
+{
+    QPDFObjectHandle acroForm = pdf.getRoot().getKey("/AcroForm");
+    QPDFObjectHandle fields = acroForm.getKey("/Fields");
+    if (!fields.isArray()) {
+        return;
+    }
+    std::set<QPDFObjGen> annotationsOnPages;
+    for (QPDFObjectHandle page : pdf.getAllPages()) {
+        QPDFObjectHandle annots = page.getKey("/Annots");
+        if (!annots.isArray()) {
+            continue;
+        }
+        for (QPDFObjectHandle annotation : annots.aitems()) {
+            if (annotation.isIndirect()) {
+                annotationsOnPages.insert(annotation.getObjGen());
+            }
+        }
+    }
+    std::vector<QPDFObjectHandle> kept;
+    for (QPDFObjectHandle field : fields.aitems()) {
+        if (pruneField(field, annotationsOnPages, 0)) {
+            kept.push_back(field);
+        }
+    }
+    if (kept.size() != static_cast<size_t>(fields.getArrayNItems())) {
+        acroForm.replaceKey("/Fields", QPDFObjectHandle::newArray(kept));
+    }
+}
+
 } // namespace
 
 void appendPages(Document& to, Document& from, const std::vector<int>& pages)
@@ -401,6 +459,7 @@ void appendPages(Document& to, Document& from, const std::vector<int>& pages)
 void settleLinks(Document& document)
 {
     QPDF& pdf = *document.pdf;
+    pruneForm(pdf);
     const std::set<QPDFObjGen> inTree = pageSet(pdf);
     for (QPDFObjectHandle page : pdf.getAllPages()) {
         QPDFObjectHandle annots = page.getKey("/Annots");

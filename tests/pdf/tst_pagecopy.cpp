@@ -161,6 +161,12 @@ void TestPageCopy::formsJoinWithUniqueNames()
         }
     }
     QCOMPARE(widgets, 3);
+
+    // A deleted page takes its fields along.
+    QCOMPARE(pdf.DeletePages(2, 1), 4); // the first copy of A's first page (after the blank page)
+    QCOMPARE(pdf.SaveToFile(out), 1);
+    QCOMPARE(formFields(out), (QStringList{"name+1=Bob", "name+2=Ann"}));
+    QVERIFY(qpdfCheckClean(out));
 }
 
 void TestPageCopy::encryptedDocumentKeepsEncryption()

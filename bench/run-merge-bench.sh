@@ -1,0 +1,111 @@
+#!/bin/bash
+# run-merge-bench.sh [BUILD_DIR] [REPETITIONS]
+#
+# Merges the same inputs with the engine (merge_bench: LoadFromFile, CopyPageRanges, SaveToFile)
+# and with `qpdf --empty --pages ... --`, side by side in one run, and prints wall time and peak
+# memory of each repetition, the medians and their ratio (engine / qpdf; below 1 is better).
+# Inputs are generated once into bench/out/ (git-ignored):
+#   text    20 PDFs x 100 text pages          big     2 PDFs x 2,000 pages
+#   scans   one PDF of 500 scanned-image pages photos  200 JPEG photos, one per PDF page file
+#   many    5,000 one-page PDFs (more inputs than the process may open files)
+set -euo pipefail
+HERE=$(cd "$(dirname "$0")" && pwd)
+ROOT=$(cd "$HERE/.." && pwd)
+BUILD=${1:-$ROOT/build}
+REPS=${2:-3}
+OUT=$HERE/out
+IN=$OUT/inputs
+GEN=$ROOT/../shared/bench/gen-inputs.sh
+BENCH=$(cd "$BUILD" && pwd)/bench/merge_bench
+TIME=/usr/bin/time
+export LC_ALL=C
+
+[ -x "$BENCH" ] || { echo "missing $BENCH: cmake --build $BUILD --target merge_bench" >&2; exit 1; }
+[ -x "$TIME" ] || { echo "missing $TIME: install package 'time' (scripts/install-deps.sh)" >&2; exit 1; }
+command -v qpdf >/dev/null || { echo "missing qpdf" >&2; exit 1; }
+mkdir -p "$OUT"
+
+if [ ! -f "$IN/SHA256SUMS" ]; then
+    [ -f "$GEN" ] || { echo "missing input generator $GEN" >&2; exit 1; }
+    echo "generating inputs into $IN (a few minutes)" >&2
+    bash "$GEN" "$IN" >&2
+fi
+
+# 200 photos, each wrapped as it is (DCT pass-through) into a one-page PDF by the generator's own
+# wrapper, so that both tools merge the same image-heavy files.
+if [ ! -f "$OUT/photos/.done" ]; then
+    rm -rf "$OUT/photos" && mkdir -p "$OUT/photos"
+    sed -n "/^cat > \"\$T\/jpg2pdf.py\" <<'PYEOF'$/,/^PYEOF$/p" "$GEN" | sed '1d;$d' > "$OUT/photos/jpg2pdf.py"
+    for jpg in "$IN"/images/photo-*.jpg; do
+        python3 "$OUT/photos/jpg2pdf.py" 72 "$OUT/photos/$(basename "$jpg" .jpg).pdf" "$jpg"
+    done
+    rm "$OUT/photos/jpg2pdf.py"
+    touch "$OUT/photos/.done"
+fi
+
+# 5,000 one-page PDFs split from the big and text inputs.
+if [ ! -f "$OUT/many/.done" ]; then
+    rm -rf "$OUT/many" && mkdir -p "$OUT/many"
+    qpdf --split-pages "$IN/big/b1.pdf" "$OUT/many/b1-%d.pdf"
+    qpdf --split-pages "$IN/big/b2.pdf" "$OUT/many/b2-%d.pdf"
+    for n in 01 02 03 04 05 06 07 08 09 10; do
+        qpdf --split-pages "$IN/text/t$n.pdf" "$OUT/many/t$n-%d.pdf"
+    done
+    touch "$OUT/many/.done"
+fi
+
+declare -A SETS
+SETS[text]=$(ls "$IN"/text/t*.pdf)
+SETS[big]=$(ls "$IN"/big/b*.pdf)
+SETS[scans]=$(ls "$IN"/scans/scans500.pdf)
+SETS[photos]=$(ls "$OUT"/photos/*.pdf)
+SETS[many]=$(ls "$OUT"/many/*.pdf)
+ORDER="text big scans photos many"
+
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+run() { # tool set rep -> appends "seconds kilobytes" to $OUT/times-<tool>-<set>
+    local tool=$1 set=$2 files result rc=0
+    # shellcheck disable=SC2086
+    files=(${SETS[$set]})
+    result="$OUT/merged-$tool-$set.pdf"
+    rm -f "$result"
+    if [ "$tool" = engine ]; then
+        "$TIME" -f "%e %M" -o "$OUT/time.txt" "$BENCH" "$result" "${files[@]}" >/dev/null || rc=$?
+    else
+        "$TIME" -f "%e %M" -o "$OUT/time.txt" qpdf --empty --pages "${files[@]}" -- "$result" || rc=$?
+        [ "$rc" = 3 ] && rc=0 # qpdf: succeeded with warnings
+    fi
+    if [ "$rc" != 0 ]; then
+        echo "$tool failed on $set (exit $rc)" >&2
+        exit 1
+    fi
+    tail -n 1 "$OUT/time.txt" >> "$OUT/times-$tool-$set"
+}
+
+printf "%-7s %-6s %4s %9s %9s %7s\n" set tool rep seconds "peak MB" pages
+for set in $ORDER; do
+    rm -f "$OUT/times-engine-$set" "$OUT/times-qpdf-$set"
+    for rep in $(seq 1 "$REPS"); do
+        # Alternate which tool goes first so that neither always finds the page cache warmer.
+        if [ $((rep % 2)) = 1 ]; then tools="engine qpdf"; else tools="qpdf engine"; fi
+        for tool in $tools; do
+            run "$tool" "$set"
+            read -r s kb < <(tail -n 1 "$OUT/times-$tool-$set")
+            printf "%-7s %-6s %4s %9s %9.1f %7s\n" "$set" "$tool" "$rep" "$s" "$(echo "$kb / 1024" | bc -l)" \
+                "$(qpdf --show-npages "$OUT/merged-$tool-$set.pdf")"
+        done
+    done
+done
+
+echo
+printf "%-7s %12s %12s %8s %12s %12s %8s\n" set "engine s" "qpdf s" ratio "engine MB" "qpdf MB" ratio
+for set in $ORDER; do
+    es=$(cut -d' ' -f1 "$OUT/times-engine-$set" | median)
+    qs=$(cut -d' ' -f1 "$OUT/times-qpdf-$set" | median)
+    em=$(cut -d' ' -f2 "$OUT/times-engine-$set" | median)
+    qm=$(cut -d' ' -f2 "$OUT/times-qpdf-$set" | median)
+    printf "%-7s %12.2f %12.2f %8.2f %12.1f %12.1f %8.2f\n" "$set" "$es" "$qs" "$(echo "$es / $qs" | bc -l)" \
+        "$(echo "$em / 1024" | bc -l)" "$(echo "$qm / 1024" | bc -l)" "$(echo "$em / $qm" | bc -l)"
+done
+echo "ulimit -n: $(ulimit -n); inputs: $IN"
