@@ -3,15 +3,19 @@
 // CapturePage turns a page into a form XObject showing what a reader sees of it: its content and
 // resources, clipped to the visible area (crop box within the media box) and turned by its
 // /Rotate, so that it stands upright in a width x height box with its origin at the bottom-left.
-// The page leaves the document. Its annotations (links, form fields, comments) do not come along:
-// a form XObject cannot carry them. A capture may be drawn any number of times, also into another
-// document, which then receives a copy of it.
+// The page leaves the document. Its annotations cannot come along as annotations (a form XObject
+// has none): the appearances that a reader shows (stamps, filled-in fields, drawn comments) are
+// painted into the capture, and what only works interactively (links, field editing, pop-ups) is
+// lost. A capture may be drawn any number of times, also into another document, which then
+// receives a copy of it.
 
 #include "pdf/engine_p.h"
 #include "pdf/pagecanvas.h"
 #include "pdf/pageresource.h"
 
+#include <qpdf/Constants.h>
 #include <qpdf/Pl_Buffer.hh>
+#include <qpdf/QPDFAnnotationObjectHelper.hh>
 
 #include <cmath>
 
@@ -26,6 +30,34 @@ QPDFMatrix userToVisibleSpace(const VisibleArea& area)
     const double det = m.a * m.d - m.b * m.c;
     return QPDFMatrix(m.d / det, -m.b / det, -m.c / det, m.a / det, (m.c * m.f - m.d * m.e) / det,
                       (m.b * m.e - m.a * m.f) / det);
+}
+
+// Content that paints the appearances of the page's visible annotations, with the appearance
+// streams added to `resources` (which must belong to the capture alone).
+std::string annotationAppearances(QPDFPageObjectHelper page, int rotation, QPDFObjectHandle resources)
+{
+    std::string content;
+    QPDFObjectHandle xobjects;
+    int suffix = 0;
+    for (QPDFAnnotationObjectHelper annotation : page.getAnnotations()) {
+        QPDFObjectHandle appearance = annotation.getAppearanceStream("/N");
+        if (!appearance.isStream()) {
+            continue;
+        }
+        if (!xobjects.isInitialized()) {
+            xobjects = resources.getKey("/XObject");
+            xobjects = xobjects.isDictionary() ? xobjects.shallowCopy() : QPDFObjectHandle::newDictionary();
+            resources.replaceKey("/XObject", xobjects);
+        }
+        const std::string name = resources.getUniqueResourceName("/Annot", suffix);
+        const std::string painted =
+            annotation.getPageContentForAppearance(name, rotation, 0, an_invisible | an_hidden | an_no_view);
+        if (!painted.empty()) {
+            xobjects.replaceKey(name, appearance);
+            content += painted;
+        }
+    }
+    return content;
 }
 
 } // namespace
@@ -46,11 +78,24 @@ int PdfComponent::CapturePage(int pageNumber)
             fail(PdfErrorCode::NotPdf);
         }
 
+        QPDFObjectHandle pageResources = page.getAttribute("/Resources", false);
+        QPDFObjectHandle resources =
+            pageResources.isDictionary() ? pageResources.shallowCopy() : QPDFObjectHandle::newDictionary();
+        const std::string annotations = annotationAppearances(page, area.rotation, resources);
+        if (annotations.empty() && pageResources.isIndirect() && pageResources.isDictionary()) {
+            // Shared with other pages, and nothing to add: refer to it rather than copy it.
+            resources = pageResources;
+        }
+
         Pl_Buffer buffer("captured page");
         page.pipeContents(&buffer);
-        std::unique_ptr<Buffer> content(buffer.getBuffer());
-        QPDFObjectHandle form = QPDFObjectHandle::newStream(
-            &pdf, std::string(reinterpret_cast<const char*>(content->getBuffer()), content->getSize()));
+        std::unique_ptr<Buffer> pageContent(buffer.getBuffer());
+        std::string content(reinterpret_cast<const char*>(pageContent->getBuffer()), pageContent->getSize());
+        if (!annotations.empty()) {
+            // Annotations are drawn over the page in its own coordinates, whatever state it leaves.
+            content = "q\n" + content + "\nQ\n" + annotations;
+        }
+        QPDFObjectHandle form = QPDFObjectHandle::newStream(&pdf, content);
         QPDFObjectHandle dict = form.getDict();
         dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
         dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
@@ -58,12 +103,6 @@ int PdfComponent::CapturePage(int pageNumber)
         dict.replaceKey("/BBox", QPDFObjectHandle::newFromRectangle(
                                      QPDFObjectHandle::Rectangle(area.llx, area.lly, area.urx, area.ury)));
         dict.replaceKey("/Matrix", QPDFObjectHandle::newFromMatrix(userToVisibleSpace(area)));
-        QPDFObjectHandle resources = page.getAttribute("/Resources", false);
-        if (!resources.isDictionary()) {
-            resources = QPDFObjectHandle::newDictionary();
-        } else if (!resources.isIndirect()) {
-            resources = resources.shallowCopy();
-        }
         dict.replaceKey("/Resources", resources);
         // A transparency group decides how the page's content blends; it goes with the content.
         QPDFObjectHandle group = page.getObjectHandle().getKey("/Group");

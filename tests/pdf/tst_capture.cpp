@@ -40,16 +40,8 @@ QByteArray stream(const QByteArray& data)
     return "<< /Length " + QByteArray::number(data.size()) + " >>\nstream\n" + data + "\nendstream";
 }
 
-QByteArray inheritingPdf()
+QByteArray rawPdf(const QList<QByteArray>& objects)
 {
-    const QList<QByteArray> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 400 300] /Rotate 90"
-        " /Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>",
-        "<< /Type /Page /Parent 2 0 R /Contents [4 0 R 5 0 R] >>",
-        stream("0 0 1 rg 0 0 200 150 re f BT /F1 30 Tf"),
-        stream("40 200 Td (Inherit) Tj ET"),
-    };
     QByteArray out = "%PDF-1.4\n";
     QList<qsizetype> offsets;
     for (qsizetype i = 0; i < objects.size(); ++i) {
@@ -64,6 +56,39 @@ QByteArray inheritingPdf()
     out += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
            QByteArray::number(xref) + "\n%%EOF\n";
     return out;
+}
+
+// The page inherits its resources, media box and rotation from the page tree, and its content is
+// split over two streams.
+QByteArray inheritingPdf()
+{
+    return rawPdf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 400 300] /Rotate 90"
+        " /Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>",
+        "<< /Type /Page /Parent 2 0 R /Contents [4 0 R 5 0 R] >>",
+        stream("0 0 1 rg 0 0 200 150 re f BT /F1 30 Tf"),
+        stream("40 200 Td (Inherit) Tj ET"),
+    });
+}
+
+// A rotated page with two annotations that have appearances: a red square a reader shows, and a
+// green one flagged hidden. Its own content leaves a scaled coordinate system behind.
+QByteArray annotatedPdf()
+{
+    return rawPdf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 300] /Rotate 270 /Resources << >> /Contents 4 0 R"
+        " /Annots [5 0 R 7 0 R] >>",
+        stream("0.5 g 0 0 40 40 re f 4 0 0 4 0 0 cm"),
+        "<< /Type /Annot /Subtype /Square /Rect [100 50 200 100] /F 4 /AP << /N 6 0 R >> >>",
+        "<< /Type /XObject /Subtype /Form /BBox [0 0 100 50] /Length 22 >>\nstream\n1 0 0 rg 0 0 100 50 re "
+        "f\nendstream",
+        "<< /Type /Annot /Subtype /Square /Rect [250 200 350 250] /F 6 /AP << /N 8 0 R >> >>",
+        "<< /Type /XObject /Subtype /Form /BBox [0 0 100 50] /Length 22 >>\nstream\n0 1 0 rg 0 0 100 50 re "
+        "f\nendstream",
+    });
 }
 
 int xobjectCount(const QString& path, int page)
@@ -226,6 +251,35 @@ private slots:
         const double share = differingShare(renderPage(input, 1, 36), renderPage(output, 1, 36));
         QVERIFY2(share < 0.003, qPrintable(QString::number(share)));
         QCOMPARE(pageText(output, 1), QStringLiteral("Inherit"));
+    }
+
+    void visibleAnnotationsArePaintedIntoTheCapture()
+    {
+        const QString input = m_dir.filePath(QStringLiteral("annotated.pdf"));
+        {
+            QFile file(input);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(annotatedPdf());
+        }
+        PdfComponent pdf;
+        QCOMPARE(pdf.LoadFromFile(input), 1);
+        QCOMPARE(pdf.NewPage(), 2);
+        const int capture = pdf.CapturePage(1);
+        QVERIFY(capture > 0);
+        QCOMPARE(pdf.DrawCapturedPage(capture, 0, 400, 300, 400), 1);
+        const QString output = m_dir.filePath(QStringLiteral("annotated-out.pdf"));
+        QCOMPARE(pdf.SaveToFile(output), 1);
+        QString check;
+        QVERIFY2(qpdfCheckClean(output, &check), qPrintable(check));
+
+        const QImage expected = renderPage(input, 1, 36);
+        const QImage actual = renderPage(output, 1, 36);
+        const double share = differingShare(expected, actual);
+        QVERIFY2(share < 0.003, qPrintable(QString::number(share)));
+        const QRect red = inkBounds(actual, [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; });
+        const QRect green = inkBounds(actual, [](QRgb p) { return qGreen(p) > 200 && qRed(p) < 60 && qBlue(p) < 60; });
+        QVERIFY(red.width() > 20 && red.height() > 45); // 50 x 100 points, upright on the rotated page
+        QVERIFY(green.isNull());
     }
 
     void oneCaptureDrawnTwiceAndIntoAnotherDocument()
