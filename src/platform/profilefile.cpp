@@ -61,10 +61,17 @@ QString decodeCp1252(const QByteArray& bytes)
     return text;
 }
 
+// QString::fromUtf8 drops a leading U+FEFF, which would take the first character of a value that starts with one.
+QString fromUtf8Exact(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
 QString decodeFileBytes(const QByteArray& bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+        return fromUtf8Exact(QByteArrayView(bytes).sliced(3));
     if (bytes.startsWith("\xFF\xFE")) {
         QStringDecoder decoder(QStringConverter::Utf16LE);
         return decoder.decode(bytes.mid(2));
@@ -117,10 +124,33 @@ QString encodeValue(const QString& value)
 
 QString decodeValue(const char* stored)
 {
-    QString value = QString::fromUtf8(stored);
+    QString value = fromUtf8Exact(stored);
     if (quotedOnBothEnds(value))
         return value.mid(1, value.size() - 2);
     return value;
+}
+
+// The parser skips a "[" line that lacks its "]", but then files the keys that follow under a section name made of
+// the rest of the file. Such a line is kept as a comment instead, so its keys stay in the section before it.
+void commentOutBrokenHeaders(QString& text)
+{
+    qsizetype lineStart = 0;
+    while (lineStart < text.size()) {
+        qsizetype lineEnd = lineStart;
+        while (lineEnd < text.size() && text[lineEnd] != u'\n' && text[lineEnd] != u'\r')
+            ++lineEnd;
+        qsizetype first = lineStart;
+        while (first < lineEnd && (text[first] == u' ' || text[first] == u'\t'))
+            ++first;
+        if (first < lineEnd && text[first] == u'[') {
+            const qsizetype close = text.indexOf(u']', first);
+            if (close < 0 || close > lineEnd) {
+                text.insert(first, u';');
+                ++lineEnd;
+            }
+        }
+        lineStart = lineEnd + 1;
+    }
 }
 
 bool hasLineBreakOrNul(const QString& name)
@@ -174,6 +204,7 @@ bool ProfileFile::loadData(const QByteArray& data)
     // A NUL in the text would end SimpleIni's parse early and drop the rest of the file.
     QString text = decodeFileBytes(data);
     text.replace(QChar(u'\0'), QLatin1Char(' '));
+    commentOutBrokenHeaders(text);
     const QByteArray utf8 = text.toUtf8();
     try {
         return m_data->ini.LoadData(utf8.constData(), size_t(utf8.size())) >= 0;
@@ -196,6 +227,9 @@ bool serialize(const CSimpleIniA& ini, QByteArray& bytes)
     }
     // The parser separates sections by two empty lines; one is enough, and no value holds a line break.
     bytes = QByteArray::fromStdString(out).replace("\n\n\n", "\n\n");
+    // A first key that starts with U+FEFF would be taken for a signature and lose that character when read.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.prepend('\n');
     return true;
 }
 
@@ -300,7 +334,7 @@ QStringList ProfileFile::sections() const
     names.sort(CSimpleIniA::Entry::LoadOrder());
     QStringList result;
     for (const auto& entry : names)
-        result.append(QString::fromUtf8(entry.pItem));
+        result.append(fromUtf8Exact(entry.pItem));
     return result;
 }
 
@@ -312,7 +346,7 @@ QStringList ProfileFile::keys(const QString& section) const
     names.sort(CSimpleIniA::Entry::LoadOrder());
     QStringList result;
     for (const auto& entry : names)
-        result.append(QString::fromUtf8(entry.pItem));
+        result.append(fromUtf8Exact(entry.pItem));
     return result;
 }
 

@@ -132,6 +132,22 @@ private slots:
         QVERIFY2(written.contains(QStringLiteral("; the count\nCount=4")), qPrintable(written));
     }
 
+    void brokenHeaderLinesAreSkipped()
+    {
+        ProfileFile file;
+        QVERIFY(file.loadData("[A]\nk=1\n  [broken\nj=2\n[B]\nm=3\n"));
+        QCOMPARE(file.sections(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+        QCOMPARE(file.keys(QStringLiteral("A")), (QStringList{QStringLiteral("k"), QStringLiteral("j")}));
+        QCOMPARE(file.value(QStringLiteral("B"), QStringLiteral("m")), QStringLiteral("3"));
+        // Rewriting keeps the odd line, as a comment.
+        QVERIFY(file.setValue(QStringLiteral("B"), QStringLiteral("m"), QStringLiteral("4")));
+        QVERIFY(QString::fromUtf8(file.toData()).contains(QStringLiteral("[broken\n")));
+        ProfileFile reread;
+        QVERIFY(reread.loadData(file.toData()));
+        QCOMPARE(reread.sections(), file.sections());
+        QCOMPARE(reread.value(QStringLiteral("A"), QStringLiteral("j")), QStringLiteral("2"));
+    }
+
     void valuesStayOnOneLine_data()
     {
         QTest::addColumn<QString>("value");
@@ -173,6 +189,8 @@ private slots:
         QTest::newRow("one quote") << QStringLiteral("\"");
         QTest::newRow("mixed quotes") << QStringLiteral("\"x'");
         QTest::newRow("quote inside") << QStringLiteral("a \"b\" c");
+        QTest::newRow("leading U+FEFF") << QStringLiteral("\ufeffx");
+        QTest::newRow("only U+FEFF") << QStringLiteral("\ufeff");
     }
 
     void surroundingSpacesAndQuotesSurvive()
