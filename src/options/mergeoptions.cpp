@@ -3,6 +3,7 @@
 #include "filelist/passwordscramble.h"
 #include "platform/profilefile.h"
 
+#include <charconv>
 #include <cmath>
 #include <type_traits>
 
@@ -132,6 +133,16 @@ double parseDecimal(const QString& text)
     return ok && std::isfinite(value) ? value : 0.0;
 }
 
+// "%.2f" of the C library, without its dependence on the user's locale for the decimal point.
+QString twoDecimals(double value)
+{
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+    if (result.ec != std::errc())
+        return QStringLiteral("0.00");
+    return QString::fromLatin1(buffer, result.ptr - buffer);
+}
+
 } // namespace
 
 bool MergeOptions::load(const QString& path)
@@ -176,7 +187,7 @@ bool MergeOptions::save(const QString& path) const
         else if constexpr (std::is_same_v<Field, int>)
             text = QString::number(field);
         else if constexpr (std::is_same_v<Field, double>)
-            text = QString::number(field, 'f', 2);
+            text = twoDecimals(field);
         else if constexpr (std::is_same_v<Field, QString>)
             text = field;
         else

@@ -155,7 +155,7 @@ private slots:
         MergeOptions o;
         o.openPassword = QStringLiteral("a");
         o.permissionsPassword = QStringLiteral("a");
-        o.gutterX = 0.125;
+        o.gutterX = 0.125; // a tie: rounds to even, as "%.2f" does
         o.rightMargin = 1.0 / 3.0;
         o.keywords = QStringLiteral("k");
         QVERIFY(o.save(path));
@@ -176,7 +176,7 @@ private slots:
             "PDF File Path=\nPDF File Password=\n\n"
             "[Image]\nImageDPI=300\n\n"
             "[PageLayout]\nPageLayoutType=0\nIsPageSizeChange=1\nPageScalePercent=100\nPageScalePosition=5\n"
-            "Num/Pre Page=1\nGutter size X=0.13\nGutter size Y=0.00\nOrder=1\nTop=0.00\nLeft=0.00\nRight=0.33\n"
+            "Num/Pre Page=1\nGutter size X=0.12\nGutter size Y=0.00\nOrder=1\nTop=0.00\nLeft=0.00\nRight=0.33\n"
             "Bottom=0.00\n\n"
             "[StartUp]\nAuto run Tessaro when I login on to Windows=0\nOpenSoftMode=0\n");
         QCOMPARE(QString::fromUtf8(readBytes(path)), expected);
