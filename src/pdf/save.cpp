@@ -72,6 +72,10 @@ int PdfComponent::SaveToFile(const QString& path)
             QPDFWriter writer(*document.pdf);
             writer.setOutputPipeline(&output);
             writer.setCompressStreams(true);
+            // Streams already compressed keep their data as it is: decoding and compressing them
+            // again would cost most of the time of a merge and gain nothing. Streams without a
+            // filter are still compressed.
+            writer.setDecodeLevel(qpdf_dl_none);
             writer.setObjectStreamMode(qpdf_o_generate);
             writer.setMinimumPDFVersion(document.minimumVersion);
             pdfengine::configureEncryption(writer, document);

@@ -2,6 +2,7 @@
 #include "support/pdffixtures.h"
 
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,7 @@ private slots:
     void copyPageRanges();
     void mergeAndCloneKeepOrder();
     void copyFromItself();
+    void savedStreamsAreCompressed();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -375,6 +377,35 @@ void TestDocuments::copyFromItself()
     QCOMPARE(allPageTexts(out).join(QLatin1Char(',')),
              QStringLiteral("Page 1,Page 2,Page 3,Page 3,Page 2,Page 1,Page 1,Page 2,Page 3,Page 3,Page 2,Page 1"));
     QVERIFY(qpdfCheckClean(out));
+}
+
+void TestDocuments::savedStreamsAreCompressed()
+{
+    const QString raw = path(QStringLiteral("raw.pdf"));
+    {
+        QPDF pdf;
+        pdf.processFile(QFile::encodeName(m_ten).constData());
+        QPDFWriter writer(pdf, QFile::encodeName(raw).constData());
+        writer.setCompressStreams(false);
+        writer.setDecodeLevel(qpdf_dl_generalized);
+        writer.write();
+    }
+    PdfComponent pdf;
+    QCOMPARE(pdf.LoadFromFile(raw), 1);
+    const QString out = path(QStringLiteral("compressed.pdf"));
+    QCOMPARE(pdf.SaveToFile(out), 1);
+    QPDF check;
+    check.processFile(QFile::encodeName(out).constData());
+    QPDFObjectHandle firstPage = check.getAllPages().at(0);
+    QVERIFY(firstPage.getKey("/Contents").getDict().getKey("/Filter").isNameAndEquals("/FlateDecode"));
+    // Objects went into object streams.
+    int compressedObjects = 0;
+    for (const auto& [object, entry] : check.getXRefTable()) {
+        compressedObjects += entry.getType() == 2 ? 1 : 0;
+    }
+    QVERIFY(compressedObjects > 10);
+    QVERIFY(QFile(out).size() < QFile(raw).size());
+    QCOMPARE(allPageTexts(out).size(), 10);
 }
 
 QTEST_GUILESS_MAIN(TestDocuments)
