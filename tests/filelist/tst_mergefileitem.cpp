@@ -198,6 +198,12 @@ private slots:
         QCOMPARE(ParseModified(text, fallback), expected.isValid() ? expected.toSecsSinceEpoch() : fallback);
     }
 
+    void unrepresentableTimesGiveEmptyText()
+    {
+        QCOMPARE(FormatModified(std::numeric_limits<std::int64_t>::max()), QString());
+        QCOMPARE(FormatModified(std::numeric_limits<std::int64_t>::min()), QString());
+    }
+
     void yearsBefore1900GiveZero()
     {
         QCOMPARE(ParseModified(QStringLiteral("01/01/1899 10:00:00 AM"), 99), std::int64_t(0));
