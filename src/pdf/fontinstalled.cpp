@@ -92,36 +92,46 @@ std::shared_ptr<InstalledFont> InstalledFont::find(const QString& family)
     FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    // fontconfig always offers some font; only one of the family asked for will do.
-    FcPatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
-    if (!match || !familyMatches(match.get(), wanted)) {
-        fail(PdfErrorCode::FontUnavailable);
+    // fontconfig always offers some font, best match first; only one of the family asked for will
+    // do. A family may come in several formats (Type 1 beside OpenType): the first file this engine
+    // can embed is taken.
+    std::unique_ptr<FcFontSet, void (*)(FcFontSet*)> candidates(
+        FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result), FcFontSetDestroy);
+    for (int i = 0; candidates && i < candidates->nfont; ++i) {
+        FcPattern* candidate = candidates->fonts[i];
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (!familyMatches(candidate, wanted) || FcPatternGetString(candidate, FC_FILE, 0, &file) != FcResultMatch) {
+            continue;
+        }
+        FcPatternGetInteger(candidate, FC_INDEX, 0, &index);
+        if (std::shared_ptr<InstalledFont> font = open(reinterpret_cast<const char*>(file), index, wanted)) {
+            return font;
+        }
     }
-    FcChar8* file = nullptr;
-    int index = 0;
-    if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) {
-        fail(PdfErrorCode::FontUnavailable);
-    }
-    FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
+    fail(PdfErrorCode::FontUnavailable);
+}
 
+std::shared_ptr<InstalledFont> InstalledFont::open(const char* file, int index, const QString& family)
+{
     std::shared_ptr<InstalledFont> font(new InstalledFont);
-    font->m_blob = hb_blob_create_from_file_or_fail(reinterpret_cast<const char*>(file));
+    font->m_blob = hb_blob_create_from_file_or_fail(file);
     if (font->m_blob == nullptr) {
-        fail(PdfErrorCode::FontUnavailable);
+        return nullptr;
     }
     // The low 16 bits pick the face in a collection; the high bits a named instance.
     font->m_face = hb_face_create(font->m_blob, static_cast<unsigned>(index) & 0xFFFFu);
     font->m_glyphCount = hb_face_get_glyph_count(font->m_face);
     font->m_unitsPerEm = hb_face_get_upem(font->m_face);
     if (font->m_glyphCount == 0 || font->m_unitsPerEm == 0) {
-        fail(PdfErrorCode::FontUnavailable);
+        return nullptr;
     }
 
     const bool hasGlyf = Table(font->m_face, HB_TAG('g', 'l', 'y', 'f')).length > 0;
     const bool hasCff = Table(font->m_face, HB_TAG('C', 'F', 'F', ' ')).length > 0;
     if (!hasGlyf && !hasCff) {
         // Bitmap-only, or outlines this engine cannot embed (CFF2).
-        fail(PdfErrorCode::FontUnavailable);
+        return nullptr;
     }
     font->m_cff = !hasGlyf;
 
@@ -138,6 +148,12 @@ std::shared_ptr<InstalledFont> InstalledFont::find(const QString& family)
 
     font->m_font = hb_font_create(font->m_face);
     hb_font_set_scale(font->m_font, static_cast<int>(font->m_unitsPerEm), static_cast<int>(font->m_unitsPerEm));
+    hb_glyph_extents_t box{};
+    hb_codepoint_t question = 0;
+    if ((!hb_font_get_glyph_extents(font->m_font, 0, &box) || box.width == 0 || box.height == 0) &&
+        hb_font_get_nominal_glyph(font->m_font, '?', &question) && question < font->m_glyphCount) {
+        font->m_missingGlyph = question;
+    }
 
     hb_font_extents_t extents{};
     hb_font_get_h_extents(font->m_font, &extents);
@@ -164,7 +180,7 @@ std::shared_ptr<InstalledFont> InstalledFont::find(const QString& family)
     char name[128] = {};
     unsigned size = sizeof name;
     hb_ot_name_get_utf8(font->m_face, HB_OT_NAME_ID_POSTSCRIPT_NAME, HB_LANGUAGE_INVALID, &size, name);
-    font->m_postScriptName = cleanPostScriptName(name, wanted);
+    font->m_postScriptName = cleanPostScriptName(name, family);
     return font;
 }
 
@@ -183,8 +199,8 @@ int InstalledFont::toThousandths(double units) const
 unsigned InstalledFont::glyphFor(char32_t c) const
 {
     hb_codepoint_t glyph = 0;
-    if (!hb_font_get_nominal_glyph(m_font, c, &glyph) || glyph >= m_glyphCount) {
-        return 0;
+    if (!hb_font_get_nominal_glyph(m_font, c, &glyph) || glyph == 0 || glyph >= m_glyphCount) {
+        return m_missingGlyph;
     }
     return glyph;
 }

@@ -28,8 +28,11 @@ public:
     InstalledFont(const InstalledFont&) = delete;
     InstalledFont& operator=(const InstalledFont&) = delete;
 
-    // Glyph that shows `c`, or 0 (the missing-glyph box) when the font lacks it.
+    // Glyph that shows `c`; when the font lacks it, missingGlyph().
     unsigned glyphFor(char32_t c) const;
+    // What stands for a character the font lacks: its missing-glyph box (glyph 0), or its question
+    // mark when that box is empty, so that the gap is always visible.
+    unsigned missingGlyph() const { return m_missingGlyph; }
     // Advance width of glyph `gid` in thousandths of the text size, rounded as written to /W.
     int advance(unsigned gid) const;
 
@@ -50,6 +53,9 @@ public:
 
 private:
     InstalledFont() = default;
+    // The font in `file` (face `index`), or nullptr when it has no outlines this engine can embed.
+    // Throws EngineError 6 when its licence forbids embedding.
+    static std::shared_ptr<InstalledFont> open(const char* file, int index, const QString& family);
     int toThousandths(double units) const;
 
     hb_blob_t* m_blob = nullptr;
@@ -57,6 +63,7 @@ private:
     hb_font_t* m_font = nullptr;
     unsigned m_unitsPerEm = 1000;
     unsigned m_glyphCount = 0;
+    unsigned m_missingGlyph = 0;
     bool m_cff = false;
     bool m_mayBeSubset = true;
     std::string m_postScriptName;

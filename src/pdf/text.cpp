@@ -10,7 +10,8 @@
 // hold yet. Glyph ids are kept as they are in the installed file, so text drawn earlier keeps its
 // codes when the subset grows. CompressFonts applies to font data written from then on, which is
 // when text first reaches a document. Characters without a glyph are drawn as the font's
-// missing-glyph box (glyph 0) and extracted as U+FFFD. Text is drawn one glyph per character in
+// missing-glyph box (glyph 0) and extracted as U+FFFD; a font whose box is empty shows its question
+// mark instead. Text is drawn one glyph per character in
 // the font's nominal advances: no shaping, kerning or bidirectional reordering.
 
 #include "pdf/engine_p.h"
@@ -246,7 +247,12 @@ void writeSubset(const InstalledFont& installed, const std::set<char32_t>& chara
 void addGlyph(DocumentFont& objects, const InstalledFont& installed, char32_t c)
 {
     const unsigned gid = installed.glyphFor(c);
-    objects.glyphs.emplace(gid, gid == 0 ? char32_t(0xFFFD) : c);
+    if (gid == installed.missingGlyph()) {
+        // Several characters may share the stand-in; text extraction shows what it looks like.
+        objects.glyphs.emplace(gid, gid == 0 ? char32_t(0xFFFD) : char32_t('?'));
+    } else {
+        objects.glyphs.emplace(gid, c);
+    }
 }
 
 // The font's objects in the document with handle `handle`, made (or made again, if the document's
@@ -268,6 +274,7 @@ DocumentFont& documentFont(TextFont& font, int handle, Document& document, const
         }
         makeEmbeddedFont(*document.pdf, *font.installed, objects);
         objects.glyphs.emplace(0, char32_t(0xFFFD));
+        addGlyph(objects, *font.installed, char32_t(0xFFFF)); // the stand-in for missing characters
         for (char32_t c : font.characters) {
             addGlyph(objects, *font.installed, c);
         }

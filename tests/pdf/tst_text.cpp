@@ -146,6 +146,7 @@ private slots:
         QTest::newRow("Courier") << 0 << QString();
         QTest::newRow("DejaVu Sans") << -1 << QStringLiteral("DejaVu Sans");
         QTest::newRow("Liberation Serif") << -1 << QStringLiteral("Liberation Serif");
+        QTest::newRow("Nimbus Roman (CFF)") << -1 << QStringLiteral("Nimbus Roman");
     }
 
     void widthAgreesWithReaders()
@@ -247,17 +248,34 @@ private slots:
         }
     }
 
+    void installedFontIsEmbeddedAsSearchableSubset_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("postScriptName");
+        QTest::addColumn<QString>("descendantType");
+        QTest::addColumn<QString>("missing"); // what a character the font lacks is extracted as
+        QTest::newRow("TrueType outlines") << QStringLiteral("DejaVu Sans") << QStringLiteral("DejaVuSans")
+                                           << QStringLiteral("/CIDFontType2") << QStringLiteral("\ufffd");
+        // This font's missing-glyph box is empty: its question mark stands in.
+        QTest::newRow("CFF outlines") << QStringLiteral("Nimbus Sans") << QStringLiteral("NimbusSans-Regular")
+                                      << QStringLiteral("/CIDFontType0") << QStringLiteral("?");
+    }
+
     void installedFontIsEmbeddedAsSearchableSubset()
     {
-        const QString fontFile = installedFontFile(QStringLiteral("DejaVu Sans"));
+        QFETCH(QString, family);
+        QFETCH(QString, postScriptName);
+        QFETCH(QString, descendantType);
+        QFETCH(QString, missing);
+        const QString fontFile = installedFontFile(family);
         if (fontFile.isEmpty()) {
-            QSKIP("DejaVu Sans not installed");
+            QSKIP("font not installed");
         }
         const QString input = m_dir.filePath(QStringLiteral("three.pdf"));
         QVERIFY(writeNumberedPdf(input, 3));
         PdfComponent pdf;
         QCOMPARE(pdf.LoadFromFile(input), 1);
-        const int font = pdf.AddSubsettedFont(QStringLiteral("DejaVu Sans"), 2, QStringLiteral("0123456789"));
+        const int font = pdf.AddSubsettedFont(family, 2, QStringLiteral("0123456789"));
         QVERIFY(font > 0);
         QCOMPARE(pdf.CompressFonts(1), 1);
         QCOMPARE(pdf.SelectFont(font), 1);
@@ -280,9 +298,11 @@ private slots:
             const QList<EmbeddedFont> fonts = embeddedFonts(output, page);
             QCOMPARE(fonts.size(), 1);
             const EmbeddedFont& embedded = fonts.first();
-            QVERIFY2(QRegularExpression(QStringLiteral("^/[A-Z]{6}\\+DejaVuSans$")).match(embedded.baseFont).hasMatch(),
+            QVERIFY2(QRegularExpression(QStringLiteral("^/[A-Z]{6}\\+") + postScriptName + QLatin1Char('$'))
+                         .match(embedded.baseFont)
+                         .hasMatch(),
                      qPrintable(embedded.baseFont));
-            QCOMPARE(embedded.descendantType, QStringLiteral("/CIDFontType2"));
+            QCOMPARE(embedded.descendantType, descendantType);
             QVERIFY(embedded.hasToUnicode);
             QVERIFY(embedded.fontFileSize > 1000);
             QVERIFY2(embedded.fontFileSize < QFileInfo(fontFile).size() / 4,
@@ -292,12 +312,12 @@ private slots:
         QCOMPARE(pages.size(), 3);
         QVERIFY(pages[0].contains(QStringLiteral("12")));
         QVERIFY(pages[1].contains(QStringLiteral("Seite 2/3")));
-        // The missing character is still there, as the replacement character, not dropped.
+        // The missing character is still there, not dropped.
         QStringList words;
         for (const TextBox& box : textBoxes(output, 3)) {
             words.append(box.text);
         }
-        QVERIFY2(words.join(QLatin1Char(' ')).endsWith(QStringLiteral("\u00a7 3 \ufffd")),
+        QVERIFY2(words.join(QLatin1Char(' ')).endsWith(QStringLiteral("\u00a7 3 ") + missing),
                  qPrintable(words.join(QLatin1Char('|'))));
 
         // Every glyph drawn is in the subset: each word renders with ink, none is blank.
