@@ -6,8 +6,8 @@
 // The page leaves the document. Its annotations cannot come along as annotations (a form XObject
 // has none): the appearances that a reader shows (stamps, filled-in fields, drawn comments) are
 // painted into the capture, and what only works interactively (links, field editing, pop-ups) is
-// lost. A capture may be drawn any number of times, also into another document, which then
-// receives a copy of it.
+// lost. A capture may be drawn any number of times while its document is loaded, also into
+// another document, which then receives a copy of it.
 
 #include "pdf/engine_p.h"
 #include "pdf/pagecanvas.h"
@@ -137,10 +137,18 @@ int PdfComponent::DrawCapturedPage(int capture, double left, double top, double 
         const CapturedPage& captured = found->second;
         Document& document = d->selected();
         QPDFPageObjectHelper page = d->selectedPage();
+        const std::shared_ptr<QPDF> source = captured.pdf.lock();
+        if (!source) {
+            // Its document was removed.
+            fail(PdfErrorCode::BadArgument);
+        }
         QPDFObjectHandle form = captured.form;
-        if (captured.pdf != document.pdf) {
+        if (source != document.pdf) {
             // qpdf copies a foreign object once per document and hands back that copy afterwards.
+            // The copy's resources are read from the source when this document is saved.
             form = document.pdf->copyForeignObject(captured.form);
+            document.copiedFrom.emplace(source->getUniqueId(), source);
+            document.minimumVersion.updateIfGreater(source->getVersionAsPDFVersion());
         }
         const std::string name = pageResourceFor(page, "/XObject", form, "/Fx");
         const QPDFMatrix placement(width / captured.width, 0, 0, height / captured.height, left, top - height);

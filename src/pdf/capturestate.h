@@ -11,8 +11,9 @@ namespace pdfengine {
 // A page taken out of its document as a form XObject, drawn in the upright coordinates a reader saw.
 struct CapturedPage
 {
-    std::shared_ptr<QPDF> pdf; // owner of `form`, kept alive while the capture may be drawn
-    QPDFObjectHandle form;     // spans 0..width x 0..height
+    // Owner of `form`. Not kept alive: a capture is drawn while its document is loaded.
+    std::weak_ptr<QPDF> pdf;
+    QPDFObjectHandle form; // spans 0..width x 0..height
     double width = 0;
     double height = 0;
 };

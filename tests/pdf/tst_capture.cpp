@@ -91,6 +91,21 @@ QByteArray annotatedPdf()
     });
 }
 
+// A page showing an image stored in the file: red on the left, blue on the right.
+QByteArray imagePdf()
+{
+    return rawPdf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 400] /Resources << /XObject << /Im1 5 0 R >> >>"
+        " /Contents 4 0 R >>",
+        stream("q 200 0 0 100 100 150 cm /Im1 Do Q"),
+        "<< /Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8"
+        " /Length 6 >>\nstream\n" +
+            QByteArray("\xff\0\0\0\0\xff", 6) + "\nendstream",
+    });
+}
+
 int xobjectCount(const QString& path, int page)
 {
     QPDF pdf;
@@ -319,6 +334,35 @@ private slots:
         QVERIFY(box && box->left() < 30 && box->top() < 25);
     }
 
+    void captureOutlivesItsDocumentInTheCopy()
+    {
+        const QString input = m_dir.filePath(QStringLiteral("image.pdf"));
+        {
+            QFile file(input);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(imagePdf());
+        }
+        PdfComponent pdf;
+        QCOMPARE(pdf.LoadFromFile(input), 1);
+        const int source = pdf.SelectedDocument();
+        const int capture = pdf.CapturePage(1);
+        QVERIFY(capture > 0);
+        QVERIFY(pdf.NewDocument() > 0);
+        QCOMPARE(pdf.DrawCapturedPage(capture, 100, 700, 400, 400), 1);
+        // The image data is read from the source file only when the copy is saved.
+        QCOMPARE(pdf.RemoveDocument(source), 1);
+        const QString output = m_dir.filePath(QStringLiteral("image-copy.pdf"));
+        QCOMPARE(pdf.SaveToFile(output), 1);
+        QString check;
+        QVERIFY2(qpdfCheckClean(output, &check), qPrintable(check));
+        const QImage image = renderPage(output, 1, 72);
+        const QRect red = inkBounds(image, [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; });
+        const QRect blue = inkBounds(image, [](QRgb p) { return qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60; });
+        QVERIFY(!red.isNull() && !blue.isNull());
+        QVERIFY(red.right() < blue.left());
+        QVERIFY(qAbs(red.left() - 200) <= 2 && qAbs(red.top() - (842 - 700 + 150)) <= 2);
+    }
+
     void selectionFollowsTheRemovedPage()
     {
         const QString input = m_dir.filePath(QStringLiteral("three.pdf"));
@@ -363,6 +407,12 @@ private slots:
         QCOMPARE(pdf.LastErrorCode(), 3);
         QCOMPARE(pdf.DrawCapturedPage(capture, 0, 100, 100, 100), 1);
         QCOMPARE(pdf.LastErrorCode(), 0);
+        // Once its document is gone, a capture can no longer be drawn anywhere.
+        const int gone = pdf.SelectedDocument();
+        QVERIFY(pdf.NewDocument() > 0);
+        QCOMPARE(pdf.RemoveDocument(gone), 1);
+        QCOMPARE(pdf.DrawCapturedPage(capture, 0, 100, 100, 100), 0);
+        QCOMPARE(pdf.LastErrorCode(), 3);
     }
 
 private:
