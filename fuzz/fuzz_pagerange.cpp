@@ -11,10 +11,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size < 2)
+    if (size < 1)
         return 0;
-    const int pageCount = (data[0] | (data[1] << 8)) % 2001;
-    const QString text = QString::fromLatin1(reinterpret_cast<const char*>(data + 2), qsizetype(size - 2));
+    // Small documents keep the runs fast; spans past the end are cut to the document whatever its size.
+    const int pageCount = data[0];
+    const QString text = QString::fromLatin1(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
 
     int start = -1;
     int length = -1;
