@@ -98,7 +98,6 @@ int PdfComponent::LoadFromFile(const QString& path)
         document.pdf = opened.pdf;
         document.source = opened.source;
         document.sourcePath = path;
-        document.minimumVersion = opened.pdf->getVersionAsPDFVersion();
         document.selectedPage = pageCountOf(document) > 0 ? 1 : 0;
         const int handle = d->newHandle();
         d->documents.emplace(handle, std::move(document));

@@ -3,6 +3,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <set>
@@ -393,8 +394,17 @@ void appendPages(Document& to, Document& from, const std::vector<int>& pages)
     }
     if (!sameDocument) {
         to.copiedFrom.emplace(fromId, from.pdf);
-        to.minimumVersion.updateIfGreater(from.pdf->getVersionAsPDFVersion());
-        to.minimumVersion.updateIfGreater(from.minimumVersion);
+        // The version only: extension levels belong to features (AES-256) the output may not use.
+        for (const PDFVersion& version : {from.pdf->getVersionAsPDFVersion(), from.minimumVersion}) {
+            std::string text;
+            int extension = 0;
+            version.getVersion(text, extension);
+            const auto dot = text.find('.');
+            if (dot != std::string::npos) {
+                to.minimumVersion.updateIfGreater(
+                    PDFVersion(std::atoi(text.substr(0, dot).c_str()), std::atoi(text.substr(dot + 1).c_str())));
+            }
+        }
     }
     const bool fromHasForm = from.pdf->getRoot().getKey("/AcroForm").isDictionary();
     std::optional<std::set<QPDFObjGen>> fromTree;

@@ -211,6 +211,19 @@ void TestPageCopy::encryptedDocumentKeepsEncryption()
     QVERIFY(check.isEncrypted(r, p, v, stream, string, file));
     QCOMPARE(r, 6);
     QCOMPARE(stream, QPDF::e_aesv3);
+
+    // A new document holding pages of an encrypted one is not encrypted, and takes the source's
+    // version without the extension that only AES-256 needs.
+    QVERIFY(pdf.NewDocument() > 0);
+    QCOMPARE(pdf.MergeDocument(otherDoc), 1);
+    const QString open = path(QStringLiteral("opened-out.pdf"));
+    QCOMPARE(pdf.SaveToFile(open), 1);
+    QPDF plainCheck;
+    plainCheck.processFile(QFile::encodeName(open).constData());
+    QVERIFY(!plainCheck.isEncrypted());
+    QCOMPARE(plainCheck.getPDFVersion(), std::string("1.7"));
+    QCOMPARE(plainCheck.getExtensionLevel(), 0);
+    QCOMPARE(allPageTexts(open), (QStringList{QString(), "Other"}));
 }
 
 void TestPageCopy::replacedInputFailsCleanly()
