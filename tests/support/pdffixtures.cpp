@@ -76,7 +76,9 @@ bool writePdf(const QString& path, const PdfSpec& spec)
             info.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(spec.title.toStdString()));
             pdf.getTrailer().replaceKey("/Info", info);
         }
-        QPDFWriter writer(pdf, path.toLocal8Bit().constData());
+        // QPDFWriter keeps the name (for the document ID), so it must outlive the writer.
+        const QByteArray fileName = path.toLocal8Bit();
+        QPDFWriter writer(pdf, fileName.constData());
         writer.setStaticID(false);
         if (!spec.userPassword.isEmpty() || !spec.ownerPassword.isEmpty()) {
             writer.setR6EncryptionParameters(spec.userPassword.toStdString().c_str(),
