@@ -144,6 +144,8 @@ private slots:
         QTest::newRow("HelveticaBoldOblique") << 6 << QString();
         QTest::newRow("TimesRoman") << 8 << QString();
         QTest::newRow("Courier") << 0 << QString();
+        QTest::newRow("Symbol") << 12 << QString();
+        QTest::newRow("ZapfDingbats") << 13 << QString();
         QTest::newRow("DejaVu Sans") << -1 << QStringLiteral("DejaVu Sans");
         QTest::newRow("Liberation Serif") << -1 << QStringLiteral("Liberation Serif");
         QTest::newRow("Nimbus Roman (CFF)") << -1 << QStringLiteral("Nimbus Roman");
@@ -170,8 +172,13 @@ private slots:
         const QString output = m_dir.filePath(QStringLiteral("width.pdf"));
         QCOMPARE(pdf.SaveToFile(output), 1);
 
-        const std::optional<QRectF> box = textBox(output, 1, text);
-        QVERIFY(box);
+        // The only word on the page (Symbol and ZapfDingbats extract as other characters).
+        const QList<TextBox> boxes = textBoxes(output, 1);
+        QCOMPARE(boxes.size(), 1);
+        const std::optional<QRectF> box = boxes.first().box;
+        if (standardIndex < 12) {
+            QCOMPARE(boxes.first().text, text);
+        }
         QVERIFY2(qAbs(box->width() - width) < 0.5, qPrintable(QStringLiteral("%1 vs %2").arg(box->width()).arg(width)));
         QVERIFY(qAbs(box->left() - 30) < 0.5);
     }

@@ -126,7 +126,9 @@ bool writeMarkedPagePdf(const QString& path, double width, double height, int ro
                                             cropBox->x(), cropBox->y(), cropBox->right(), cropBox->bottom())));
         }
         QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(page), false);
-        QPDFWriter writer(pdf, path.toLocal8Bit().constData());
+        // QPDFWriter keeps the name (for the document ID), so it must outlive the writer.
+        const QByteArray fileName = path.toLocal8Bit();
+        QPDFWriter writer(pdf, fileName.constData());
         writer.write();
         return true;
     } catch (...) {
@@ -144,7 +146,9 @@ bool writeContentPdf(const QString& path, const QByteArray& content)
         page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content.toStdString()));
         page.replaceKey("/Resources", QPDFObjectHandle::newDictionary());
         QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(page), false);
-        QPDFWriter writer(pdf, path.toLocal8Bit().constData());
+        // QPDFWriter keeps the name (for the document ID), so it must outlive the writer.
+        const QByteArray fileName = path.toLocal8Bit();
+        QPDFWriter writer(pdf, fileName.constData());
         writer.write();
         return true;
     } catch (...) {
