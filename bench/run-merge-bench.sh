@@ -54,6 +54,9 @@ if [ ! -f "$OUT/many/.done" ]; then
     touch "$OUT/many/.done"
 fi
 
+# The usual limit of a desktop session: the many-file set must get by with it.
+ulimit -n 1024
+
 declare -A SETS
 SETS[text]=$(ls "$IN"/text/t*.pdf)
 SETS[big]=$(ls "$IN"/big/b*.pdf)

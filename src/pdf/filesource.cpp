@@ -17,6 +17,8 @@ namespace {
 // files of a big merge hold little memory.
 constexpr size_t blockSize = 32 * 1024;
 constexpr qint64 tailSize = 256;
+// Reads at least this long that miss the block go straight to the caller.
+constexpr size_t directReadSize = 8 * 1024;
 } // namespace
 
 SourcePool::SourcePool(int maxOpen) : m_maxOpen(std::max(2, maxOpen)) {}
@@ -167,6 +169,19 @@ bool ReopeningFileSource::fillBlock(qpdf_offset_t offset)
     return got > 0;
 }
 
+size_t ReopeningFileSource::readDirect(char* buffer, size_t length)
+{
+    ensureOpen();
+    if (!m_file->seek(m_position)) {
+        failRead("cannot seek in the file");
+    }
+    const qint64 got = m_file->read(buffer, static_cast<qint64>(length));
+    if (got < 0) {
+        failRead("cannot read the file");
+    }
+    return static_cast<size_t>(got);
+}
+
 qpdf_offset_t ReopeningFileSource::findAndSkipNextEOL()
 {
     qpdf_offset_t result = 0;
@@ -242,6 +257,16 @@ size_t ReopeningFileSource::read(char* buffer, size_t length)
     while (done < length && m_position < m_identity.size) {
         const bool inBlock = m_blockLength > 0 && m_position >= m_blockStart &&
                              m_position < m_blockStart + static_cast<qpdf_offset_t>(m_blockLength);
+        if (!inBlock && length - done >= directReadSize) {
+            // Stream data: read straight into the caller's buffer rather than through the block.
+            const size_t got = readDirect(buffer + done, length - done);
+            if (got == 0) {
+                break;
+            }
+            done += got;
+            m_position += static_cast<qpdf_offset_t>(got);
+            continue;
+        }
         if (!inBlock && !fillBlock(m_position)) {
             break;
         }

@@ -96,6 +96,7 @@ private:
     bool readIdentity(QFile& file, Identity& identity);
     [[noreturn]] void failRead(const std::string& message);
     bool fillBlock(qpdf_offset_t offset);
+    size_t readDirect(char* buffer, size_t length);
 
     QString m_path;
     QString m_canonicalPath;

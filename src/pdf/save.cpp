@@ -11,6 +11,7 @@
 #include <QSaveFile>
 
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -19,12 +20,43 @@ namespace {
 class SaveFilePipeline : public Pipeline
 {
 public:
-    explicit SaveFilePipeline(QSaveFile& file) : Pipeline("save file", nullptr), m_file(file) {}
+    explicit SaveFilePipeline(QSaveFile& file) : Pipeline("save file", nullptr), m_file(file)
+    {
+        m_buffer.reserve(bufferSize);
+    }
 
+    // The writer sends many small pieces and some large ones (stream data): small ones are
+    // gathered, large ones go to the file as they are.
     void write(unsigned char const* data, size_t length) override
     {
+        const char* bytes = reinterpret_cast<const char*>(data);
+        if (m_buffer.size() + length <= bufferSize) {
+            m_buffer.append(bytes, length);
+            return;
+        }
+        flushBuffer();
+        if (length >= bufferSize) {
+            writeAll(bytes, length);
+        } else {
+            m_buffer.append(bytes, length);
+        }
+    }
+
+    void finish() override { flushBuffer(); }
+
+private:
+    static constexpr size_t bufferSize = 256 * 1024;
+
+    void flushBuffer()
+    {
+        writeAll(m_buffer.data(), m_buffer.size());
+        m_buffer.clear();
+    }
+
+    void writeAll(const char* data, size_t length)
+    {
         while (length > 0) {
-            const qint64 written = m_file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(length));
+            const qint64 written = m_file.write(data, static_cast<qint64>(length));
             if (written <= 0) {
                 throw std::runtime_error("cannot write the output file");
             }
@@ -33,15 +65,8 @@ public:
         }
     }
 
-    void finish() override
-    {
-        if (!m_file.flush()) {
-            throw std::runtime_error("cannot write the output file");
-        }
-    }
-
-private:
     QSaveFile& m_file;
+    std::string m_buffer;
 };
 
 } // namespace
@@ -63,7 +88,7 @@ int PdfComponent::SaveToFile(const QString& path)
         pdfengine::settleLinks(document);
 
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             pdfengine::fail(PdfErrorCode::CannotWrite);
         }
         const auto failuresBefore = d->sourcePool ? d->sourcePool->failures() : 0;
