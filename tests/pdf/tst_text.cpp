@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <optional>
+#include <thread>
 
 using namespace testsupport;
 
@@ -471,6 +473,37 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("Page 2")) && text.contains(QStringLiteral("Added")));
     }
 
+    void instancesDrawOnTwoThreadsAtOnce()
+    {
+        if (installedFontFile(QStringLiteral("DejaVu Sans")).isEmpty()) {
+            QSKIP("DejaVu Sans not installed");
+        }
+        std::atomic<int> failures{0};
+        auto work = [&](int worker) {
+            for (int round = 0; round < 10; ++round) {
+                PdfComponent pdf;
+                const QString path = m_dir.filePath(QStringLiteral("thread%1-%2.pdf").arg(worker).arg(round));
+                const int font = pdf.AddSubsettedFont(QStringLiteral("DejaVu Sans"), 2, QStringLiteral("0123456789"));
+                if (pdf.NewDocument() == 0 || font == 0 || pdf.SelectFont(font) != 1 ||
+                    pdf.DrawText(50, 50, QStringLiteral("T%1R%2").arg(worker).arg(round)) != 1 ||
+                    pdf.SaveToFile(path) != 1) {
+                    ++failures;
+                }
+            }
+        };
+        std::thread first(work, 1);
+        std::thread second(work, 2);
+        first.join();
+        second.join();
+        QCOMPARE(failures.load(), 0);
+        for (int worker = 1; worker <= 2; ++worker) {
+            for (int round = 0; round < 10; ++round) {
+                QCOMPARE(pageText(m_dir.filePath(QStringLiteral("thread%1-%2.pdf").arg(worker).arg(round)), 1),
+                         QStringLiteral("T%1R%2").arg(worker).arg(round));
+            }
+        }
+    }
+
     void misuseFailsWithBadArgument()
     {
         PdfComponent pdf;
@@ -481,6 +514,8 @@ private slots:
         const int font = pdf.AddStandardFont(13);
         QVERIFY(font > 0);
         QCOMPARE(pdf.DrawText(10, 10, QStringLiteral("x")), 0); // no document, no font selected
+        QCOMPARE(pdf.LastErrorCode(), 3);
+        QCOMPARE(pdf.GetTextWidth(QStringLiteral("x")), 0.0); // no font selected
         QCOMPARE(pdf.LastErrorCode(), 3);
         QCOMPARE(pdf.SelectFont(font), 1);
         QCOMPARE(pdf.DrawText(10, 10, QStringLiteral("x")), 0); // still no document
