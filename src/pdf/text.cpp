@@ -398,6 +398,10 @@ int PdfComponent::DrawText(double x, double y, const QString& text)
             return 1;
         }
         DocumentFont& objects = documentFont(font, d->selectedDocument, document, characters, d->text.compressFonts);
+        if (font.installed && font.installed->isCff()) {
+            // OpenType font programs (FontFile3 /OpenType) came with PDF 1.6.
+            document.minimumVersion.updateIfGreater(PDFVersion(1, 6, 0));
+        }
         const std::string name = pageResourceFor(page, "/Font", objects.font, "/F");
         const TextState& t = d->text;
         const std::string content = "BT\n" + name + " " + pdfNumber(t.size) + " Tf\n" + pdfNumber(t.red) + " " +

@@ -2,6 +2,7 @@
 #include "support/pdffixtures.h"
 #include "support/textfixtures.h"
 
+#include <qpdf/PDFVersion.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
@@ -303,6 +304,12 @@ private slots:
 
         QString check;
         QVERIFY2(qpdfCheckClean(output, &check), qPrintable(check));
+        if (descendantType == QLatin1String("/CIDFontType0")) {
+            // An OpenType font program needs PDF 1.6.
+            QPDF reread;
+            reread.processFile(output.toLocal8Bit().constData());
+            QVERIFY2(!(reread.getVersionAsPDFVersion() < PDFVersion(1, 6, 0)), reread.getPDFVersion().c_str());
+        }
         for (int page = 1; page <= 3; ++page) {
             const QList<EmbeddedFont> fonts = embeddedFonts(output, page);
             QCOMPARE(fonts.size(), 1);
