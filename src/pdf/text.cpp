@@ -11,8 +11,8 @@
 // codes when the subset grows. CompressFonts applies to font data written from then on, which is
 // when text first reaches a document. Characters without a glyph are drawn as the font's
 // missing-glyph box (glyph 0) and extracted as U+FFFD; a font whose box is empty shows its question
-// mark instead. Text is drawn one glyph per character in
-// the font's nominal advances: no shaping, kerning or bidirectional reordering.
+// mark instead. Text is drawn one glyph per character in the font's nominal advances: no shaping,
+// kerning or bidirectional reordering.
 
 #include "pdf/engine_p.h"
 #include "pdf/fontinstalled.h"
@@ -223,12 +223,13 @@ void makeEmbeddedFont(QPDF& pdf, const InstalledFont& installed, DocumentFont& o
 }
 
 // Writes the subset, its widths, its ToUnicode map and its name into the document's font objects.
-void writeSubset(const InstalledFont& installed, const std::set<char32_t>& characters, DocumentFont& objects,
-                 bool compress)
+void writeSubset(const InstalledFont& installed, DocumentFont& objects, bool compress)
 {
     std::set<unsigned> glyphs;
-    for (const auto& entry : objects.glyphs) {
-        glyphs.insert(entry.first);
+    std::set<char32_t> characters;
+    for (const auto& [glyph, character] : objects.glyphs) {
+        glyphs.insert(glyph);
+        characters.insert(character);
     }
     const std::string data = installed.subset(glyphs, characters);
     setStreamData(objects.fontFile, data, compress);
@@ -287,9 +288,7 @@ DocumentFont& documentFont(TextFont& font, int handle, Document& document, const
         addGlyph(objects, *font.installed, c);
     }
     if (fresh || objects.glyphs.size() != before) {
-        std::set<char32_t> characters = font.characters;
-        characters.insert(text.begin(), text.end());
-        writeSubset(*font.installed, characters, objects, compress);
+        writeSubset(*font.installed, objects, compress);
     }
     return objects;
 }
