@@ -47,10 +47,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot save %s (code %d)\n", qPrintable(args[1]), pdf.LastErrorCode());
         return 1;
     }
+    // Reported before the documents go: a first allocation after freeing them all would make
+    // the allocator sort through the whole freed heap, and time it here.
+    std::printf("%d pages\n", pages);
+    std::fflush(stdout);
     pdf.RemoveDocument(output);
     for (int document : inputs) {
         pdf.RemoveDocument(document);
     }
-    std::printf("%d pages\n", pages);
     return 0;
 }
