@@ -17,13 +17,14 @@ bool startsWith(const QByteArray& bytes, const char* prefix, qsizetype length)
     return bytes.size() >= length && std::memcmp(bytes.constData(), prefix, static_cast<size_t>(length)) == 0;
 }
 
-std::shared_ptr<Buffer> toBuffer(const std::uint8_t* data, size_t size)
+// The samples become the stream data without a copy: the buffer points into the vector, which
+// lives as long as the buffer does. Pictures near the size limit would otherwise need twice the
+// memory for a moment.
+std::shared_ptr<Buffer> adopt(std::vector<std::uint8_t>&& samples)
 {
-    auto buffer = std::make_shared<Buffer>(size);
-    if (size > 0) {
-        std::memcpy(buffer->getBuffer(), data, size);
-    }
-    return buffer;
+    auto owner = std::make_shared<std::vector<std::uint8_t>>(std::move(samples));
+    return std::shared_ptr<Buffer>(new Buffer(owner->data(), owner->size()),
+                                   [owner](Buffer* buffer) { delete buffer; });
 }
 
 std::shared_ptr<Buffer> flate(const std::uint8_t* data, size_t size)
@@ -90,7 +91,7 @@ DecodedImage fromRaster(Raster raster, bool compress)
         image.data = flate(raster.color.data(), raster.color.size());
         image.filter = "/FlateDecode";
     } else {
-        image.data = toBuffer(raster.color.data(), raster.color.size());
+        image.data = adopt(std::move(raster.color));
     }
     raster.color = {};
     if (!raster.alpha.empty()) {
@@ -98,7 +99,7 @@ DecodedImage fromRaster(Raster raster, bool compress)
             image.alpha = flate(raster.alpha.data(), raster.alpha.size());
             image.alphaFilter = "/FlateDecode";
         } else {
-            image.alpha = toBuffer(raster.alpha.data(), raster.alpha.size());
+            image.alpha = adopt(std::move(raster.alpha));
         }
     }
     return image;

@@ -3,6 +3,7 @@
 #include "pdf/engine_p.h"
 #include "pdf/imagedecoder.h"
 #include "pdf/pagecanvas.h"
+#include "pdf/pageresource.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -166,7 +167,7 @@ int PdfComponent::DrawImage(double left, double top, double width, double height
             placed.pdf = document.pdf;
             placed.xobject = makeImageXObject(*document.pdf, image.picture);
         }
-        const std::string name = pdfengine::addPageResource(page, "/XObject", placed.xobject, "/Im");
+        const std::string name = pdfengine::pageResourceFor(page, "/XObject", placed.xobject, "/Im");
         using pdfengine::pdfNumber;
         const std::string content = pdfNumber(width) + " 0 0 " + pdfNumber(height) + " " + pdfNumber(left) + " " +
                                     pdfNumber(top - height) + " cm\n" + orientationMatrix(image.picture.orientation) +

@@ -29,6 +29,12 @@ public:
     int AnalyseFile(const QString& path, const QString& password);
     QString GetAnalysisInfo(int analysis, int item);
     int DeleteAnalysis(int analysis);
+    // A file opened for rendering accepts the same passwords as LoadFromFile (404 otherwise). The
+    // page reference is the page number. Rendering writes JPEG (options 0, quality 85) or PNG (1) of
+    // the page as a reader shows it; a page that would exceed 2^25 pixels or 30000 pixels on a side at
+    // `dpi` is rendered at the largest resolution that fits, keeping its proportions, rather than
+    // failing or taking unbounded memory. A page whose content streams carry image filters or decode
+    // to more than 64 MB fails with code 2 instead of keeping the renderer busy for minutes.
     int DAOpenFileReadOnly(const QString& path, const QString& password);
     int DAFindPage(int file, int page);
     int DARenderPageToFile(int file, int pageRef, int options, int dpi, const QString& path);
@@ -67,6 +73,8 @@ public:
     double GetTextWidth(const QString& text);
     int CompressImages(int flag);
     int CompressFonts(int flag);
+    // JPEG, PNG, GIF, BMP or TIFF, told apart by content; `options` is not used. More than 2^28
+    // pixels is code 5, found from the header before any decoding; damaged data is code 2.
     int AddImageFromFile(const QString& path, int options);
     int SelectImage(int image);
     int ImageWidth();

@@ -15,6 +15,8 @@
 #include <poppler/cpp/poppler-page-renderer.h>
 #include <poppler/cpp/poppler-page.h>
 
+#include <qpdf/Pipeline.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <QFileInfo>
@@ -29,6 +31,7 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <mutex>
+#include <stdexcept>
 
 Q_LOGGING_CATEGORY(lcPoppler, "vellumo.pdf.poppler", QtWarningMsg)
 
@@ -43,6 +46,7 @@ namespace {
 
 constexpr double kMaxRenderPixels = double(1 << 25);
 constexpr double kMaxRenderSide = 30000;
+constexpr size_t kMaxContentBytes = size_t(64) << 20;
 
 // poppler reports damage through one process-wide function that prints by default. Its messages
 // are only of use when chasing a rendering problem, so they go to a logging category that is off
@@ -145,6 +149,69 @@ void writeJpeg(const QImage& image, QSaveFile& file)
     }
 }
 
+// Counts decoded bytes and stops the decoding once there are too many.
+class CappedCount : public Pipeline
+{
+public:
+    explicit CappedCount(size_t cap) : Pipeline("content-size", nullptr), m_cap(cap) {}
+    void write(unsigned char const*, size_t length) override
+    {
+        m_total += length;
+        if (m_total > m_cap) {
+            m_exceeded = true;
+            throw std::length_error("content stream too large");
+        }
+    }
+    void finish() override {}
+    bool exceeded() const { return m_exceeded; }
+
+private:
+    size_t m_cap;
+    size_t m_total = 0;
+    bool m_exceeded = false;
+};
+
+// poppler cannot be interrupted while it interprets a page, so pages whose content would keep it
+// busy for minutes are refused before it starts: content streams coded with image filters (never
+// valid for content, and the usual shape of decompression bombs) and content that decodes to more
+// than kMaxContentBytes. When qpdf cannot read the file at all, poppler is left to try.
+void checkPageContent(const pdfengine::RenderFile& file, int pageNumber)
+{
+    std::shared_ptr<QPDF> pdf;
+    try {
+        pdf = pdfengine::openPdf(file.path, file.password);
+    } catch (...) {
+        return;
+    }
+    std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(*pdf).getAllPages();
+    if (pageNumber < 1 || size_t(pageNumber) > pages.size()) {
+        return;
+    }
+    CappedCount counter(kMaxContentBytes);
+    for (QPDFObjectHandle stream : pages[size_t(pageNumber - 1)].getPageContents()) {
+        if (!stream.isStream()) {
+            continue;
+        }
+        QPDFObjectHandle filter = stream.getDict().getKey("/Filter");
+        std::vector<QPDFObjectHandle> filters =
+            filter.isArray() ? filter.getArrayAsVector() : std::vector<QPDFObjectHandle>{filter};
+        for (QPDFObjectHandle& name : filters) {
+            for (const char* image : {"/JBIG2Decode", "/DCTDecode", "/JPXDecode", "/CCITTFaxDecode"}) {
+                if (name.isNameAndEquals(image)) {
+                    fail(PdfErrorCode::NotPdf);
+                }
+            }
+        }
+        try {
+            stream.pipeStreamData(&counter, nullptr, 0, qpdf_dl_generalized, true, false);
+        } catch (...) {
+        }
+        if (counter.exceeded()) {
+            fail(PdfErrorCode::NotPdf);
+        }
+    }
+}
+
 pdfengine::RenderFile& renderFile(PdfComponent::Impl& d, int handle)
 {
     auto found = d.render.files.find(handle);
@@ -173,7 +240,7 @@ int PdfComponent::DAOpenFileReadOnly(const QString& path, const QString& passwor
         }
         // poppler tries the password only as typed and repairs less than qpdf: whenever it cannot
         // open the file, qpdf decides whether it can be opened at all and with which password.
-        if (!document || document->is_locked()) {
+        if (!document || document->is_locked() || document->pages() < 1) {
             document = openThroughQpdf(path, password);
         }
         const int pages = document->pages();
@@ -184,6 +251,8 @@ int PdfComponent::DAOpenFileReadOnly(const QString& path, const QString& passwor
         pdfengine::RenderFile& file = d->render.files[handle];
         file.document = std::move(document);
         file.pageCount = pages;
+        file.path = path;
+        file.password = password;
         return handle;
     });
 }
@@ -208,6 +277,7 @@ int PdfComponent::DARenderPageToFile(int file, int pageRef, int options, int dpi
         if (pageRef < 1 || pageRef > open.pageCount || (options != 0 && options != 1) || dpi < 1 || path.isEmpty()) {
             fail(PdfErrorCode::BadArgument);
         }
+        checkPageContent(open, pageRef);
         std::unique_ptr<poppler::page> page(open.document->create_page(pageRef - 1));
         if (!page) {
             fail(PdfErrorCode::NotPdf);

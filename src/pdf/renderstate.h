@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <map>
 #include <memory>
 
@@ -19,6 +21,8 @@ struct RenderFile
     };
     std::unique_ptr<poppler::document, Release> document;
     int pageCount = 0;
+    QString path; // for looking at a page's content with qpdf before poppler draws it
+    QString password;
 };
 
 struct RenderState

@@ -588,6 +588,13 @@ private slots:
             QVERIFY(qpdfCheckClean(out));
             QCOMPARE(imagesOnPages(out), 1);
         }
+        {
+            // Both drawings on the first page use one resource name.
+            QPDF saved;
+            saved.setSuppressWarnings(true);
+            saved.processFile(QFile::encodeName(firstOut).constData());
+            QCOMPARE(QPDFPageDocumentHelper(saved).getAllPages().front().getImages().size(), size_t(1));
+        }
         const QImage firstPage = renderPage(firstOut, 1, 72);
         verifyQuadrants(firstPage, upper, Colours::Rgb, true, 2);
         verifyQuadrants(firstPage, lower, Colours::Rgb, true, 2);

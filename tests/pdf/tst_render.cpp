@@ -32,6 +32,8 @@ struct MarkedPage
     int rotate = 0;
     std::optional<QRectF> cropBox; // x, y, width, height in user space
     QByteArray extraContent;
+    QByteArray extraStreamFilter; // when set, a second content stream of this already-encoded data
+    QByteArray extraStreamData;
     QList<QByteArray> annotations; // annotation dictionaries; "AP" in them stands for the appearance
 };
 
@@ -45,6 +47,17 @@ bool writeMarkedPdf(const QString& path, const MarkedPage& spec)
             QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 " + std::to_string(spec.width) + " " +
                                     std::to_string(spec.height) + "] /Resources << >> >>"));
         page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
+        if (!spec.extraStreamFilter.isEmpty()) {
+            QPDFObjectHandle extra = QPDFObjectHandle::newStream(&pdf);
+            QPDFObjectHandle filter = spec.extraStreamFilter.startsWith('[')
+                                          ? QPDFObjectHandle::parse(spec.extraStreamFilter.toStdString())
+                                          : QPDFObjectHandle::newName(spec.extraStreamFilter.toStdString());
+            extra.replaceStreamData(spec.extraStreamData.toStdString(), filter, QPDFObjectHandle::newNull());
+            QPDFObjectHandle contents = QPDFObjectHandle::newArray();
+            contents.appendItem(page.getKey("/Contents"));
+            contents.appendItem(extra);
+            page.replaceKey("/Contents", contents);
+        }
         if (spec.rotate) {
             page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(spec.rotate));
         }
@@ -448,6 +461,82 @@ private slots:
         QVERIFY(size.width() <= 30001 && size.height() <= 30001);
         const double ratio = double(size.width()) / size.height();
         QVERIFY2(qAbs(ratio - width / height) / (width / height) < 0.02, qPrintable(QString::number(ratio)));
+    }
+
+    // The shared corpus of awkward PDFs: each file opens and renders its first page, or fails with
+    // a code; a file qpdf counts pages in (with the password it is listed with) must render.
+    void corpus()
+    {
+        const QString root = sharedCorpusDir();
+        QFile manifest(root + QStringLiteral("/MANIFEST.tsv"));
+        if (root.isEmpty() || !manifest.open(QIODevice::ReadOnly)) {
+            QSKIP("the shared corpus is not here");
+        }
+        const QList<QByteArray> lines = manifest.readAll().split('\n');
+        int rendered = 0;
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QList<QByteArray> fields = lines[i].split('\t');
+            if (fields.size() < 8 || !fields[0].endsWith(".pdf")) {
+                continue;
+            }
+            const QString name = QString::fromUtf8(fields[0]);
+            // "(empty)" in the manifest stands for the empty user password.
+            const QByteArray listed = fields[6].isEmpty() ? fields[7] : fields[6];
+            const QString password = listed == "(empty)" ? QString() : QString::fromUtf8(listed);
+            bool counted = false;
+            const int qpdfPages = fields[4].toInt(&counted);
+            PdfComponent pdf;
+            const int file = pdf.DAOpenFileReadOnly(root + QLatin1Char('/') + name, password);
+            if (file == 0) {
+                QVERIFY2(QList<int>({1, 2, 404}).contains(pdf.LastErrorCode()), qPrintable(name));
+                QVERIFY2(!(counted && qpdfPages > 0),
+                         qPrintable(name + QStringLiteral(": code %1").arg(pdf.LastErrorCode())));
+                continue;
+            }
+            const QString out = path(QStringLiteral("corpus.png"));
+            const int result = pdf.DARenderPageToFile(file, pdf.DAFindPage(file, 1), 1, 10, out);
+            QVERIFY2(result == 1 || QList<int>({2, 3}).contains(pdf.LastErrorCode()), qPrintable(name));
+            if (result == 1) {
+                QVERIFY2(!QImage(out).isNull(), qPrintable(name));
+                ++rendered;
+            }
+            QCOMPARE(pdf.DACloseFile(file), 1);
+        }
+        QVERIFY(rendered > 50);
+    }
+
+    // Content that would keep poppler busy for minutes is refused before it starts; ordinary
+    // compressed content is not.
+    void contentBombs_data()
+    {
+        QTest::addColumn<QByteArray>("filter");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<int>("result");
+        // qCompress gives a zlib stream behind a 4-byte length.
+        const QByteArray operators = QByteArray("0 0 m 1 1 l S\n");
+        QTest::newRow("flate, 1 MB") << QByteArray("/FlateDecode") << qCompress(operators.repeated(80000)).mid(4) << 1;
+        QTest::newRow("flate, 80 MB") << QByteArray("/FlateDecode") << qCompress(operators.repeated(6000000)).mid(4)
+                                      << 0;
+        QTest::newRow("image filter") << QByteArray("/DCTDecode") << QByteArray("\xff\xd8\xff\xd9") << 0;
+        QTest::newRow("image filter in a chain")
+            << QByteArray("[/FlateDecode /JBIG2Decode]") << qCompress(QByteArray(100, '\0')).mid(4) << 0;
+    }
+
+    void contentBombs()
+    {
+        QFETCH(QByteArray, filter);
+        QFETCH(QByteArray, data);
+        QFETCH(int, result);
+        MarkedPage spec;
+        spec.extraStreamFilter = filter;
+        spec.extraStreamData = data;
+        const QString source = path(QStringLiteral("bomb.pdf"));
+        QVERIFY(writeMarkedPdf(source, spec));
+        const QString out = path(QStringLiteral("bomb.png"));
+        int code = -1;
+        QCOMPARE(renderFirstPage(source, out, 1, 30, &code), result);
+        QCOMPARE(code, result ? 0 : 2);
+        QCOMPARE(QFile::exists(out), result == 1);
     }
 
     // poppler's complaints about a damaged page never reach the terminal; they are available
