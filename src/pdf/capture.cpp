@@ -14,10 +14,11 @@
 #include "pdf/pageresource.h"
 
 #include <qpdf/Constants.h>
-#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDFAnnotationObjectHelper.hh>
 
 #include <cmath>
+#include <stdexcept>
 
 using namespace pdfengine;
 
@@ -60,6 +61,78 @@ std::string annotationAppearances(QPDFPageObjectHelper page, int rotation, QPDFO
     return content;
 }
 
+// Collects a page's decoded content, up to a size no real page comes near: a decompression bomb
+// stops there instead of exhausting memory.
+class ContentCollector : public Pipeline
+{
+public:
+    ContentCollector() : Pipeline("captured page", nullptr) {}
+    void write(unsigned char const* data, size_t length) override
+    {
+        if (content.size() + length > maximumSize) {
+            overflow = true;
+            throw std::length_error("page content too large");
+        }
+        content.append(reinterpret_cast<const char*>(data), length);
+    }
+    void finish() override {}
+
+    static constexpr size_t maximumSize = size_t(256) << 20;
+    std::string content;
+    bool overflow = false;
+};
+
+bool usesCryptFilter(QPDFObjectHandle filter)
+{
+    if (filter.isArray()) {
+        for (QPDFObjectHandle item : filter.aitems()) {
+            if (item.isNameAndEquals("/Crypt")) {
+                return true;
+            }
+        }
+        return false;
+    }
+    return filter.isNameAndEquals("/Crypt");
+}
+
+// The page's content, followed by `annotations`, as a new stream. A single content stream is copied
+// as it is stored, still compressed: a page whose content cannot be decoded, or would decode to
+// something huge, is then captured just as it would have been shown. Several streams, or
+// annotations painted over the content, need it decoded.
+QPDFObjectHandle capturedContent(QPDF& pdf, QPDFPageObjectHelper page, const std::string& annotations)
+{
+    QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
+    if (annotations.empty() && contents.isStream()) {
+        QPDFObjectHandle dict = contents.getDict();
+        QPDFObjectHandle filter = dict.getKey("/Filter");
+        if (!usesCryptFilter(filter)) {
+            std::shared_ptr<Buffer> raw = contents.getRawStreamData();
+            QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf);
+            stream.replaceStreamData(std::string(reinterpret_cast<const char*>(raw->getBuffer()), raw->getSize()),
+                                     filter, dict.getKey("/DecodeParms"));
+            return stream;
+        }
+    }
+    // A damaged stream gives what decodes of it, as a reader shows it.
+    ContentCollector collector;
+    QPDFObjectHandle streams = contents.isArray() ? contents : QPDFObjectHandle::newArray({contents});
+    for (QPDFObjectHandle stream : streams.aitems()) {
+        if (stream.isStream()) {
+            stream.pipeStreamData(&collector, 0, qpdf_dl_generalized, true, false);
+            if (collector.overflow) {
+                fail(PdfErrorCode::NotPdf);
+            }
+            collector.content += '\n';
+        }
+    }
+    std::string content = std::move(collector.content);
+    if (!annotations.empty()) {
+        // Annotations are drawn over the page in its own coordinates, whatever state it leaves.
+        content = "q\n" + content + "\nQ\n" + annotations;
+    }
+    return QPDFObjectHandle::newStream(&pdf, content);
+}
+
 } // namespace
 
 int PdfComponent::CapturePage(int pageNumber)
@@ -73,10 +146,8 @@ int PdfComponent::CapturePage(int pageNumber)
             fail(PdfErrorCode::BadArgument);
         }
         QPDFPageObjectHelper page = all[static_cast<size_t>(pageNumber - 1)];
+        // A page whose boxes leave nothing visible is still taken out; its capture shows nothing.
         const VisibleArea area = visibleArea(page);
-        if (!(area.width() > 0 && area.height() > 0)) {
-            fail(PdfErrorCode::NotPdf);
-        }
 
         QPDFObjectHandle pageResources = page.getAttribute("/Resources", false);
         QPDFObjectHandle resources =
@@ -87,15 +158,7 @@ int PdfComponent::CapturePage(int pageNumber)
             resources = pageResources;
         }
 
-        Pl_Buffer buffer("captured page");
-        page.pipeContents(&buffer);
-        std::unique_ptr<Buffer> pageContent(buffer.getBuffer());
-        std::string content(reinterpret_cast<const char*>(pageContent->getBuffer()), pageContent->getSize());
-        if (!annotations.empty()) {
-            // Annotations are drawn over the page in its own coordinates, whatever state it leaves.
-            content = "q\n" + content + "\nQ\n" + annotations;
-        }
-        QPDFObjectHandle form = QPDFObjectHandle::newStream(&pdf, content);
+        QPDFObjectHandle form = capturedContent(pdf, page, annotations);
         QPDFObjectHandle dict = form.getDict();
         dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
         dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
@@ -135,6 +198,9 @@ int PdfComponent::DrawCapturedPage(int capture, double left, double top, double 
             fail(PdfErrorCode::BadArgument);
         }
         const CapturedPage& captured = found->second;
+        if (!(captured.width > 0 && captured.height > 0)) {
+            return 1;
+        }
         Document& document = d->selected();
         QPDFPageObjectHelper page = d->selectedPage();
         const std::shared_ptr<QPDF> source = captured.pdf.lock();

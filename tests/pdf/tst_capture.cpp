@@ -363,6 +363,44 @@ private slots:
         QVERIFY(qAbs(red.left() - 200) <= 2 && qAbs(red.top() - (842 - 700 + 150)) <= 2);
     }
 
+    void damagedAndEmptyPagesAreStillTakenOut()
+    {
+        // Page 1's content is two streams, the second a broken Flate stream; page 2 has an empty
+        // media box. Readers show what decodes of page 1, and nothing of page 2.
+        const QString input = m_dir.filePath(QStringLiteral("damaged.pdf"));
+        {
+            QFile file(input);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(rawPdf({
+                "<< /Type /Catalog /Pages 2 0 R >>",
+                "<< /Type /Pages /Kids [3 0 R 6 0 R] /Count 2 >>",
+                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents [4 0 R 5 0 R] >>",
+                stream("0 0 1 rg 50 50 200 200 re f"),
+                "<< /Filter /FlateDecode /Length 12 >>\nstream\nx\x9c\x03garbage!!\nendstream",
+                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 0 0] /Contents 7 0 R >>",
+                stream("0 0 0 rg 0 0 10 10 re f"),
+            }));
+        }
+        PdfComponent pdf;
+        QCOMPARE(pdf.LoadFromFile(input), 1);
+        QCOMPARE(pdf.NewPage(), 3);
+        const int damaged = pdf.CapturePage(1);
+        QVERIFY(damaged > 0);
+        const int empty = pdf.CapturePage(1);
+        QVERIFY(empty > 0);
+        QCOMPARE(pdf.PageCount(), 1);
+        QCOMPARE(pdf.DrawCapturedPage(damaged, 0, 300, 300, 300), 1);
+        QCOMPARE(pdf.DrawCapturedPage(empty, 0, 300, 300, 300), 1);
+        const QString output = m_dir.filePath(QStringLiteral("damaged-out.pdf"));
+        QCOMPARE(pdf.SaveToFile(output), 1);
+        QString check;
+        QVERIFY2(qpdfCheckClean(output, &check), qPrintable(check));
+        const QImage image = renderPage(output, 1, 72);
+        const QRect blue = inkBounds(image, [](QRgb p) { return qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60; });
+        QVERIFY(qAbs(blue.left() - 50) <= 1 && qAbs(blue.width() - 200) <= 2);
+        QVERIFY(inkBounds(image, isDark).isNull());
+    }
+
     void selectionFollowsTheRemovedPage()
     {
         const QString input = m_dir.filePath(QStringLiteral("three.pdf"));
