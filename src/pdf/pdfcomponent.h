@@ -59,10 +59,16 @@ public:
     int SaveToFile(const QString& path);
 
     // Drawing
+    // The page leaves the document as an upright form of its visible area; the appearances of its
+    // visible annotations are painted in, their interactive part (links, fields) is lost. A capture
+    // can be drawn, also into other documents, while its own document is loaded.
     int CapturePage(int page);
     int DrawCapturedPage(int capture, double left, double top, double width, double height);
     int CombineLayers();
     int AddStandardFont(int index);
+    // The installed font of that family (code 6 for none, or when its licence forbids embedding) is
+    // embedded per document as a subset holding `characters` and, growing as needed, whatever
+    // DrawText draws; `options` is not used. Characters the font lacks show as its missing-glyph box.
     int AddSubsettedFont(const QString& family, int options, const QString& characters);
     int SelectFont(int font);
     int SetTextSize(double size);
