@@ -1,4 +1,16 @@
 // Documents and pages: loading, creating, selecting, page geometry, deleting and copying pages.
+//
+// Choices where the method table leaves room:
+// - SelectedDocument() and PageCount() without a selected document give 0 with code 3.
+// - DeletePages(first, count) removes up to the last page when count reaches past it; first outside
+//   1..N or count below 1 fails with code 3. It gives the pages left, so 0 with code 0 means the
+//   document is now empty. The selected page stays on the same page when it survives.
+// - CopyPageRanges: see parsePageRanges(); whatever names no page is ignored, an empty text names
+//   page 1. Copying from the selected document itself appends copies of its own pages.
+// - ClonePages(first, last, count) appends pages first..last, count times over; first > last fails.
+// - Links of copied pages lead to the first copy of their target in the document, or nowhere when
+//   the target is not in it; form fields of pages that are gone are dropped on saving.
+// - An operation that needs a loaded file which changed on disk fails with code 1.
 
 #include "pdf/engine_p.h"
 #include "pdf/filesource.h"
