@@ -189,7 +189,7 @@ int PdfComponent::NewOutline(int parent, const QString& title, int page, double 
 {
     return d->guard(0, [&] {
         pdfengine::Document& doc = d->selected();
-        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(*doc.pdf).getAllPages();
+        const std::vector<QPDFObjectHandle>& pages = doc.pdf->getAllPages();
         if (page < 1 || page > static_cast<int>(pages.size()) || !std::isfinite(position)) {
             pdfengine::fail(PdfErrorCode::BadArgument);
         }
@@ -207,7 +207,8 @@ int PdfComponent::NewOutline(int parent, const QString& title, int page, double 
         }
         QPDFObjectHandle item = doc.pdf->makeIndirectObject(QPDFObjectHandle::newDictionary());
         item.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(pdfengine::utf8(title)));
-        item.replaceKey("/Dest", pdfengine::destinationAt(pages[static_cast<size_t>(page - 1)], position));
+        item.replaceKey("/Dest",
+                        pdfengine::destinationAt(QPDFPageObjectHelper(pages[static_cast<size_t>(page - 1)]), position));
         tree.append(parentObject, item);
         const int handle = d->newHandle();
         d->outlines.items.emplace(handle, pdfengine::OutlineItem{d->selectedDocument, item});

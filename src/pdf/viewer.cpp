@@ -80,11 +80,11 @@ int PdfComponent::SetOpenActionDestinationFull(int page, int zoom, int mode, dou
 {
     return d->guard(0, [&] {
         pdfengine::Document& doc = d->selected();
-        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(*doc.pdf).getAllPages();
+        const std::vector<QPDFObjectHandle>& pages = doc.pdf->getAllPages();
         if (page < 1 || page > static_cast<int>(pages.size()) || mode < 1 || mode > 4) {
             pdfengine::fail(PdfErrorCode::BadArgument);
         }
-        QPDFPageObjectHelper target = pages[static_cast<size_t>(page - 1)];
+        QPDFPageObjectHelper target(pages[static_cast<size_t>(page - 1)]);
         QPDFObjectHandle destination = QPDFObjectHandle::newArray();
         destination.appendItem(target.getObjectHandle());
         switch (mode) {
