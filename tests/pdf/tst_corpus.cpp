@@ -223,6 +223,14 @@ private slots:
         QCOMPARE(loaded, 1);
         const int source = pdf.SelectedDocument();
         QCOMPARE(pdf.PageCount(), pages);
+        // The password it was opened with is recognised as one of its passwords.
+        if (entry.encrypted == QLatin1String("y")) {
+            const int match = pdf.SetPassword(entry.password);
+            QVERIFY2(match == 1 || match == 2, qPrintable(QString::number(match)));
+            QCOMPARE(pdf.SetPassword(QStringLiteral("not the password")), 0);
+        } else if (entry.encrypted == QLatin1String("n")) {
+            QCOMPARE(pdf.SetPassword(QString()), 3);
+        }
 
         // The preview of page 1.
         if (pages > 0) {
