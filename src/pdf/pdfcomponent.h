@@ -89,15 +89,26 @@ public:
 
     // Information, view and security
     int SetInformation(int key, const QString& value);
+    // An outline item opens `page` with visible height `position` at the top of the window: /XYZ
+    // with left and zoom null, or, on a page turned by 90 or 270 degrees (where the window's vertical
+    // runs along user-space x), with both coordinates. Damaged outline trees (loops, broken links,
+    // wrong counts) are repaired when the first item is added to them.
     int NewOutline(int parent, const QString& title, int page, double position);
     int CloseOutline(int outline);
     int SetPageMode(int mode);
     int SetViewerPreferences(int option, int value);
+    // Fit width opens at the top of the visible area; a zoom of 0 or less keeps the reader's zoom.
     int SetOpenActionDestinationFull(int page, int zoom, int mode, double left, double top, double right,
                                      double bottom);
+    // Flags other than 0 and 1 fail with code 3.
     int EncodePermissions(int print, int copy, int assemble, int annotate, int fillForms, int accessibility, int modify,
                           int printHigh);
+    // High-quality printing without printing means no printing. Accessibility stays allowed whatever
+    // the value says: PDF 2.0 requires its bit set and qpdf always sets it. AES-256 passwords are
+    // stored after SASLprep (as typed when SASLprep rejects them), AES-128 ones in PDFDocEncoding.
     int Encrypt(const QString& ownerPassword, const QString& userPassword, int strength, int permissions);
+    // A password that is both the user and the owner password gives 2. Answered from the loaded
+    // document's encryption, so the file may have changed or gone since.
     int SetPassword(const QString& password);
     int Decrypt();
     int SetAdvancePassword(const QString& password);
