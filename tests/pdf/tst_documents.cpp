@@ -385,7 +385,8 @@ void TestDocuments::savedStreamsAreCompressed()
     {
         QPDF pdf;
         pdf.processFile(QFile::encodeName(m_ten).constData());
-        QPDFWriter writer(pdf, QFile::encodeName(raw).constData());
+        const QByteArray fileName = QFile::encodeName(raw);
+        QPDFWriter writer(pdf, fileName.constData());
         writer.setCompressStreams(false);
         writer.setDecodeLevel(qpdf_dl_generalized);
         writer.write();

@@ -37,7 +37,9 @@ void appendAnnotation(QPDFObjectHandle page, QPDFObjectHandle annotation)
 
 bool writeQpdf(QPDF& pdf, const QString& path)
 {
-    QPDFWriter writer(pdf, QFile::encodeName(path).constData());
+    // The writer keeps the name until it is done.
+    const QByteArray fileName = QFile::encodeName(path);
+    QPDFWriter writer(pdf, fileName.constData());
     writer.setStaticID(true);
     writer.write();
     return true;
