@@ -30,7 +30,9 @@ bool writeFixture(const QString& path, const FixtureSpec& spec)
             }
             pdf.getTrailer().replaceKey("/Info", info);
         }
-        QPDFWriter writer(pdf, QFile::encodeName(path).constData());
+        // The writer keeps the name's pointer until it is done.
+        const QByteArray fileName = QFile::encodeName(path);
+        QPDFWriter writer(pdf, fileName.constData());
         const char* user = spec.userPassword.c_str();
         const char* owner = spec.ownerPassword.c_str();
         const qpdf_r3_print_e print = spec.allowPrint ? qpdf_r3p_full : qpdf_r3p_none;
