@@ -88,7 +88,9 @@ bool writeMarkedPdf(const QString& path, const MarkedPage& spec)
             page.replaceKey("/Annots", annots);
         }
         QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(page), false);
-        QPDFWriter writer(pdf, QFile::encodeName(path).constData());
+        // QPDFWriter keeps the pointer to the name until it has written the file.
+        const QByteArray name = QFile::encodeName(path);
+        QPDFWriter writer(pdf, name.constData());
         writer.write();
         return true;
     } catch (...) {
