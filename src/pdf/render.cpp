@@ -73,6 +73,13 @@ std::unique_ptr<poppler::document, pdfengine::RenderFile::Release> openThroughQp
                                                                                    const QString& password)
 {
     std::shared_ptr<QPDF> pdf = pdfengine::openPdf(path, password); // throws 1, 2 or 404
+    // A flat page tree with true counts: poppler gives up on trees whose /Count lies.
+    pdf->pushInheritedAttributesToPage();
+    QPDFObjectHandle pageTree = pdf->getRoot().getKey("/Pages");
+    if (pageTree.isDictionary()) {
+        pageTree.replaceKey("/Count", QPDFObjectHandle::newInteger(
+                                          static_cast<long long>(QPDFPageDocumentHelper(*pdf).getAllPages().size())));
+    }
     QPDFWriter writer(*pdf);
     writer.setOutputMemory();
     writer.setPreserveEncryption(false);
