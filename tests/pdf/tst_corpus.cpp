@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
+
 // Every real-world file of the shared corpus goes through each path the program takes with an
 // input: probing, loading, rendering a preview and merging between two good files. Each either
 // works or fails with an error code; nothing crashes, hangs, or reports success with a wrong file.
@@ -247,8 +249,16 @@ private slots:
             }
             QVERIFY2(finished, "the preview did not finish within a minute");
             if (finished) {
+                // The result comes on standard output: a sanitizer may change the exit code of a
+                // child that worked (leaks of the font libraries), so only its reports count.
+                const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
+                QVERIFY2(!errors.contains(QLatin1String("AddressSanitizer")) &&
+                             !errors.contains(QLatin1String("runtime error:")),
+                         qPrintable(errors.left(3000)));
                 QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-                const int code = child.exitCode();
+                const QString result = QString::fromLatin1(child.readAllStandardOutput()).trimmed();
+                QVERIFY2(result.startsWith(QLatin1String("result ")), qPrintable(result));
+                const int code = result.mid(7).toInt();
                 // Opening must work for a file the engine loads; rendering may fail with a code.
                 QVERIFY2(code < 98, qPrintable(QStringLiteral("preview failed: %1").arg(code)));
                 if (code == 0) {
@@ -371,8 +381,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc == 5 && qstrcmp(argv[1], renderSwitch) == 0) {
-        return renderFirstPage(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                               QString::fromLocal8Bit(argv[4]));
+        const int result = renderFirstPage(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                                           QString::fromLocal8Bit(argv[4]));
+        std::printf("result %d\n", result);
+        return 0;
     }
     TestCorpus test;
     return QTest::qExec(&test, argc, argv);
