@@ -252,7 +252,7 @@ private slots:
                 // The result comes on standard output: a sanitizer may change the exit code of a
                 // child that worked (leaks of the font libraries), so only its reports count.
                 const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
-                QVERIFY2(!errors.contains(QLatin1String("AddressSanitizer")) &&
+                QVERIFY2(!errors.contains(QLatin1String("ERROR: AddressSanitizer")) &&
                              !errors.contains(QLatin1String("runtime error:")),
                          qPrintable(errors.left(3000)));
                 QCOMPARE(child.exitStatus(), QProcess::NormalExit);
