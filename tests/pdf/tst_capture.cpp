@@ -1,5 +1,6 @@
 #include "pdf/pdfcomponent.h"
 #include "support/pdffixtures.h"
+#include "support/securityfixtures.h"
 #include "support/textfixtures.h"
 
 #include <QFile>
@@ -33,30 +34,13 @@ double differingShare(const QImage& a, const QImage& b)
     return double(differing) / (double(a.width()) * a.height());
 }
 
-// A PDF written byte by byte: the page inherits its resources, media box and rotation from the
-// page tree, and its content is split over two streams.
+// PDFs written byte by byte, for structures a PDF library would tidy away.
 QByteArray stream(const QByteArray& data)
 {
     return "<< /Length " + QByteArray::number(data.size()) + " >>\nstream\n" + data + "\nendstream";
 }
 
-QByteArray rawPdf(const QList<QByteArray>& objects)
-{
-    QByteArray out = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    for (qsizetype i = 0; i < objects.size(); ++i) {
-        offsets.append(out.size());
-        out += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const qsizetype xref = out.size();
-    out += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (qsizetype offset : offsets) {
-        out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    }
-    out += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           QByteArray::number(xref) + "\n%%EOF\n";
-    return out;
-}
+using testsupport::rawPdf;
 
 // The page inherits its resources, media box and rotation from the page tree, and its content is
 // split over two streams.

@@ -60,7 +60,7 @@ bool writeFixture(const QString& path, const FixtureSpec& spec)
     }
 }
 
-bool writeRawPdf(const QString& path, const QList<QByteArray>& objects, const QByteArray& trailerExtra)
+QByteArray rawPdf(const QList<QByteArray>& objects, const QByteArray& trailerExtra)
 {
     QByteArray out = "%PDF-1.4\n";
     QList<qsizetype> offsets;
@@ -75,6 +75,12 @@ bool writeRawPdf(const QString& path, const QList<QByteArray>& objects, const QB
     }
     out += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R " + trailerExtra +
            " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return out;
+}
+
+bool writeRawPdf(const QString& path, const QList<QByteArray>& objects, const QByteArray& trailerExtra)
+{
+    const QByteArray out = rawPdf(objects, trailerExtra);
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(out) == out.size();
 }

@@ -32,6 +32,8 @@ bool writeFixture(const QString& path, const FixtureSpec& spec);
 // Writes objects 1..n (object 1 the catalog) with a correct cross-reference table, for damage no
 // PDF library would write. `trailerExtra` goes into the trailer dictionary.
 bool writeRawPdf(const QString& path, const QList<QByteArray>& objects, const QByteArray& trailerExtra = {});
+// The bytes writeRawPdf() writes.
+QByteArray rawPdf(const QList<QByteArray>& objects, const QByteArray& trailerExtra = {});
 
 // `qpdf --check` with a password passes without warnings.
 bool qpdfCheckClean(const QString& path, const QString& password, QString* output);
