@@ -385,11 +385,10 @@ void TestDocuments::savedStreamsAreCompressed()
     {
         QPDF pdf;
         pdf.processFile(QFile::encodeName(m_ten).constData());
-        const QByteArray fileName = QFile::encodeName(raw);
-        QPDFWriter writer(pdf, fileName.constData());
-        writer.setCompressStreams(false);
-        writer.setDecodeLevel(qpdf_dl_generalized);
-        writer.write();
+        testsupport::writeQpdf(pdf, raw, [](QPDFWriter& writer) {
+            writer.setCompressStreams(false);
+            writer.setDecodeLevel(qpdf_dl_generalized);
+        });
     }
     PdfComponent pdf;
     QCOMPARE(pdf.LoadFromFile(raw), 1);

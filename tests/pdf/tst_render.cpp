@@ -88,10 +88,7 @@ bool writeMarkedPdf(const QString& path, const MarkedPage& spec)
             page.replaceKey("/Annots", annots);
         }
         QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(page), false);
-        // QPDFWriter keeps the pointer to the name until it has written the file.
-        const QByteArray name = QFile::encodeName(path);
-        QPDFWriter writer(pdf, name.constData());
-        writer.write();
+        testsupport::writeQpdf(pdf, path);
         return true;
     } catch (...) {
         return false;

@@ -35,14 +35,9 @@ void appendAnnotation(QPDFObjectHandle page, QPDFObjectHandle annotation)
     annots.appendItem(annotation);
 }
 
-bool writeQpdf(QPDF& pdf, const QString& path)
+void writeWithStaticId(QPDF& pdf, const QString& path)
 {
-    // The writer keeps the name until it is done.
-    const QByteArray fileName = QFile::encodeName(path);
-    QPDFWriter writer(pdf, fileName.constData());
-    writer.setStaticID(true);
-    writer.write();
-    return true;
+    writeQpdf(pdf, path, [](QPDFWriter& writer) { writer.setStaticID(true); });
 }
 
 } // namespace
@@ -105,7 +100,7 @@ bool writeLinkedPdf(const QString& path, int count, const QList<LinkSpec>& links
         if (!destsDict.getKeys().empty()) {
             pdf.getRoot().replaceKey("/Dests", pdf.makeIndirectObject(destsDict));
         }
-        writeQpdf(pdf, path);
+        writeWithStaticId(pdf, path);
     } catch (...) {
         QFile::remove(plain);
         return false;
@@ -160,7 +155,7 @@ bool writeFormPdf(const QString& path, int count, const QString& field, const QS
         acroForm.replaceKey("/DR", dr);
         acroForm.replaceKey("/DA", QPDFObjectHandle::newString("/Helv 0 Tf 0 g"));
         pdf.getRoot().replaceKey("/AcroForm", pdf.makeIndirectObject(acroForm));
-        writeQpdf(pdf, path);
+        writeWithStaticId(pdf, path);
     } catch (...) {
         QFile::remove(plain);
         return false;

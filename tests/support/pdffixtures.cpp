@@ -1,5 +1,6 @@
 #include "support/pdffixtures.h"
 
+#include <QFile>
 #include <QProcess>
 
 #include <poppler/cpp/poppler-document.h>
@@ -35,6 +36,16 @@ std::string num(double v)
 }
 
 } // namespace
+
+void writeQpdf(QPDF& pdf, const QString& path, const std::function<void(QPDFWriter&)>& configure)
+{
+    const QByteArray fileName = QFile::encodeName(path);
+    QPDFWriter writer(pdf, fileName.constData());
+    if (configure) {
+        configure(writer);
+    }
+    writer.write();
+}
 
 bool writePdf(const QString& path, const PdfSpec& spec)
 {
@@ -76,16 +87,14 @@ bool writePdf(const QString& path, const PdfSpec& spec)
             info.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(spec.title.toStdString()));
             pdf.getTrailer().replaceKey("/Info", info);
         }
-        // QPDFWriter keeps the name (for the document ID), so it must outlive the writer.
-        const QByteArray fileName = path.toLocal8Bit();
-        QPDFWriter writer(pdf, fileName.constData());
-        writer.setStaticID(false);
-        if (!spec.userPassword.isEmpty() || !spec.ownerPassword.isEmpty()) {
-            writer.setR6EncryptionParameters(spec.userPassword.toStdString().c_str(),
-                                             spec.ownerPassword.toStdString().c_str(), true, true, true, true, true,
-                                             true, qpdf_r3p_full, true);
-        }
-        writer.write();
+        writeQpdf(pdf, path, [&spec](QPDFWriter& writer) {
+            writer.setStaticID(false);
+            if (!spec.userPassword.isEmpty() || !spec.ownerPassword.isEmpty()) {
+                writer.setR6EncryptionParameters(spec.userPassword.toStdString().c_str(),
+                                                 spec.ownerPassword.toStdString().c_str(), true, true, true, true, true,
+                                                 true, qpdf_r3p_full, true);
+            }
+        });
         return true;
     } catch (...) {
         return false;

@@ -6,7 +6,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+
+class QPDF;
+class QPDFWriter;
 
 namespace testsupport {
 
@@ -31,6 +35,10 @@ struct PdfSpec
 bool writePdf(const QString& path, const PdfSpec& spec);
 // Convenience: `count` A4 pages whose text is "<label> <n>" (n from 1).
 bool writeNumberedPdf(const QString& path, int count, const QString& label = QStringLiteral("Page"));
+
+// Writes `pdf` to `path`; `configure` may set the writer up first. Throws what QPDFWriter throws.
+// QPDFWriter holds on to the file name until it has written, so the name lives here for that long.
+void writeQpdf(QPDF& pdf, const QString& path, const std::function<void(QPDFWriter&)>& configure = {});
 
 // Page count as qpdf reads it (-1 when it cannot be opened with the password).
 int pageCount(const QString& path, const QString& password = QString());

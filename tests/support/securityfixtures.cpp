@@ -1,5 +1,7 @@
 #include "support/securityfixtures.h"
 
+#include "support/pdffixtures.h"
+
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -30,30 +32,28 @@ bool writeFixture(const QString& path, const FixtureSpec& spec)
             }
             pdf.getTrailer().replaceKey("/Info", info);
         }
-        // The writer keeps the name's pointer until it is done.
-        const QByteArray fileName = QFile::encodeName(path);
-        QPDFWriter writer(pdf, fileName.constData());
-        const char* user = spec.userPassword.c_str();
-        const char* owner = spec.ownerPassword.c_str();
-        const qpdf_r3_print_e print = spec.allowPrint ? qpdf_r3p_full : qpdf_r3p_none;
-        switch (spec.cipher) {
-        case Cipher::None:
-            break;
-        case Cipher::Rc4_40:
-            writer.setR2EncryptionParametersInsecure(user, owner, spec.allowPrint, true, true, true);
-            break;
-        case Cipher::Rc4_128:
-            writer.setR3EncryptionParametersInsecure(user, owner, true, true, true, true, true, true, print);
-            break;
-        case Cipher::Aes128:
-            writer.setR4EncryptionParametersInsecure(user, owner, true, true, true, true, true, true, print, true,
-                                                     true);
-            break;
-        case Cipher::Aes256:
-            writer.setR6EncryptionParameters(user, owner, true, true, true, true, true, true, print, true);
-            break;
-        }
-        writer.write();
+        writeQpdf(pdf, path, [&spec](QPDFWriter& writer) {
+            const char* user = spec.userPassword.c_str();
+            const char* owner = spec.ownerPassword.c_str();
+            const qpdf_r3_print_e print = spec.allowPrint ? qpdf_r3p_full : qpdf_r3p_none;
+            switch (spec.cipher) {
+            case Cipher::None:
+                break;
+            case Cipher::Rc4_40:
+                writer.setR2EncryptionParametersInsecure(user, owner, spec.allowPrint, true, true, true);
+                break;
+            case Cipher::Rc4_128:
+                writer.setR3EncryptionParametersInsecure(user, owner, true, true, true, true, true, true, print);
+                break;
+            case Cipher::Aes128:
+                writer.setR4EncryptionParametersInsecure(user, owner, true, true, true, true, true, true, print, true,
+                                                         true);
+                break;
+            case Cipher::Aes256:
+                writer.setR6EncryptionParameters(user, owner, true, true, true, true, true, true, print, true);
+                break;
+            }
+        });
         return true;
     } catch (...) {
         return false;

@@ -1,5 +1,7 @@
 #include "support/textfixtures.h"
 
+#include "support/pdffixtures.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <poppler/cpp/poppler-document.h>
@@ -126,10 +128,7 @@ bool writeMarkedPagePdf(const QString& path, double width, double height, int ro
                                             cropBox->x(), cropBox->y(), cropBox->right(), cropBox->bottom())));
         }
         QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(page), false);
-        // QPDFWriter keeps the name (for the document ID), so it must outlive the writer.
-        const QByteArray fileName = path.toLocal8Bit();
-        QPDFWriter writer(pdf, fileName.constData());
-        writer.write();
+        writeQpdf(pdf, path);
         return true;
     } catch (...) {
         return false;
@@ -146,10 +145,7 @@ bool writeContentPdf(const QString& path, const QByteArray& content)
         page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content.toStdString()));
         page.replaceKey("/Resources", QPDFObjectHandle::newDictionary());
         QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(page), false);
-        // QPDFWriter keeps the name (for the document ID), so it must outlive the writer.
-        const QByteArray fileName = path.toLocal8Bit();
-        QPDFWriter writer(pdf, fileName.constData());
-        writer.write();
+        writeQpdf(pdf, path);
         return true;
     } catch (...) {
         return false;
