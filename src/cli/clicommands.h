@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QStringList>
+
+// Exit statuses shared by the commands.
+namespace CliExit {
+constexpr int Ok = 0;
+constexpr int Usage = 1;      // bad arguments
+constexpr int NoOutput = 2;   // merge: no output was written
+constexpr int Incomplete = 3; // info: a file was not readable; merge: written, but an entry or option failed
+} // namespace CliExit
+
+// Each takes the arguments after the command's name.
+int runInfoCommand(const QStringList& arguments);
+int runMergeCommand(const QStringList& arguments); // "merge"
+int runPlanCommand(const QStringList& arguments);  // "plan"

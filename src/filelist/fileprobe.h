@@ -1,0 +1,28 @@
+#pragma once
+
+#include "mergefileitem.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+class PdfComponent;
+
+// Fills item from the file at path: size, names, and for a PDF its information, page count and lock state.
+// Returns 1 for an image or an analysed PDF, 0 when the PDF cannot be analysed (locked or unreadable).
+int ProbeFile(const QString& password, const QString& path, CMergeFileItem& item, PdfComponent& pdf);
+
+// Whether dropping and the folder search accept the file: ".pdf", ".jpg", ".bmp", ".gif", ".png", ".tiff".
+bool IsSupportedExtension(const QString& path);
+
+// The "Size" column: "0 bytes", "1023 bytes", "1.50 KB", "1.00 MB", "2.00 GB".
+QString FormatFileSize(std::uint64_t bytes);
+
+// How a batch of paths arrives: chosen in the open-file dialog (every path is taken), or dropped on the list
+// (paths without a supported extension are skipped).
+enum class AddPathsMode { Chosen, Dropped };
+
+// Probes every path of the batch with one engine instance and appends an entry for each, in order. Returns 0, or
+// 100 when the engine cannot be created (nothing is then added).
+int AddPathsToList(MergeFileList& list, const QStringList& paths, AddPathsMode mode);

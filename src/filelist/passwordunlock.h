@@ -1,0 +1,31 @@
+#pragma once
+
+#include "mergefileitem.h"
+
+#include <QString>
+
+#include <optional>
+
+class PdfComponent;
+
+// Whether the engine can open the file at path with password.
+bool TestPassword(PdfComponent& pdf, const QString& path, const QString& password);
+
+// Asks the person for a password: the desktop program shows its dialog, tests answer in advance.
+class PasswordPrompt
+{
+public:
+    virtual ~PasswordPrompt() = default;
+    // The entered text, or nothing when the person cancelled.
+    virtual std::optional<QString> askPassword(const CMergeFileItem& item) = 0;
+};
+
+enum class UnlockResult {
+    NotLocked,         // the entry was not locked: nothing asked
+    EngineUnavailable, // the engine could not be created (code 100)
+    Cancelled,         // the person cancelled; the entry stays locked
+    Unlocked,          // a password opened the file and the entry was probed again with it
+};
+
+// Asks until a password opens the file or the person cancels, then probes the entry again in place.
+UnlockResult UnlockEntry(CMergeFileItem& item, PasswordPrompt& prompt);

@@ -1,0 +1,6 @@
+#include "outputpasses.h"
+
+PassResult BookmarkPass(const PassContext&)
+{
+    return {};
+}

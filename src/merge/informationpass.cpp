@@ -1,0 +1,6 @@
+#include "outputpasses.h"
+
+PassResult InformationPass(const PassContext&)
+{
+    return {};
+}

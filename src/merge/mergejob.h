@@ -1,0 +1,36 @@
+#pragma once
+
+#include "filelist/mergefileitem.h"
+#include "options/mergeoptions.h"
+
+#include <QString>
+#include <QStringList>
+
+// Everything a merge needs, copied when it starts so the list and the options can change meanwhile.
+struct MergeJob
+{
+    MergeOptions options;
+    QString outputPath; // ".pdf" already appended where needed
+    MergeFileList items;
+    int totalPages = 0; // the planned page count: the progress bar's bound
+};
+
+enum class MergeOutcome {
+    Written,             // the output was written and every entry merged, every option applied
+    WrittenWithProblems, // the output was written, but an entry failed or an option could not be applied
+    NothingAdded,        // no page was added: no output was written
+    Stopped,             // the person stopped the merge: no output, no temporary file
+    Failed,              // saving, a pass or the final write failed: no output (an existing file is untouched)
+};
+
+struct MergeResult
+{
+    MergeOutcome outcome = MergeOutcome::Failed;
+    QString message;      // for the person: why nothing was written, or what was not applied
+    QStringList problems; // options that could not be applied, one text each
+    int pagesAdded = 0;
+    int failedEntries = 0;
+};
+
+// "Merging file page: 3 / 9"
+QString MergingPageStatus(int pageCounter, int totalPages);

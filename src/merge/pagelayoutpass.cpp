@@ -1,0 +1,6 @@
+#include "outputpasses.h"
+
+PassResult PageLayoutPass(const PassContext&)
+{
+    return {};
+}

@@ -1,0 +1,6 @@
+#include "outputpasses.h"
+
+PassResult PageNumberPass(const PassContext&)
+{
+    return {};
+}

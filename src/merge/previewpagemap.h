@@ -1,0 +1,28 @@
+#pragma once
+
+#include "filelist/mergefileitem.h"
+#include "options/mergeoptions.h"
+
+#include <QList>
+
+#include <cstdint>
+
+// One page of the planned output.
+struct STPreviewData
+{
+    enum : std::int32_t {
+        PaddingPdfPage = -2, // a page of the padding PDF file
+        BlankPaddingPage = -3,
+    };
+    std::int32_t ItemIndex = 0;  // list entry the page comes from, or one of the values above
+    std::int32_t PageNumber = 0; // 1-based page within its source; 1 for an image, 0 for a blank page
+
+    bool operator==(const STPreviewData&) const = default;
+};
+
+// The planned output, page by page, in output order.
+using PreviewPageMap = QList<STPreviewData>;
+
+// Runs the merge's page rules over a copy of the list without building any document, and rebuilds map from
+// scratch. Returns the number of planned output pages.
+int PlanOutputPages(const MergeFileList& list, const MergeOptions& options, PreviewPageMap& map);

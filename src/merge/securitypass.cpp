@@ -1,0 +1,6 @@
+#include "outputpasses.h"
+
+PassResult SecurityPass(const PassContext&)
+{
+    return {};
+}

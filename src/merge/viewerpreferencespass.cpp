@@ -1,0 +1,6 @@
+#include "outputpasses.h"
+
+PassResult ViewerPreferencesPass(const PassContext&)
+{
+    return {};
+}
