@@ -19,7 +19,7 @@ PACKAGES=(
     # running the desktop program and its tests without a screen
     xvfb xauth
     # benchmarks: generating their inputs, measuring time and memory
-    ghostscript imagemagick time bc
+    ghostscript imagemagick time bc img2pdf
 )
 
 missing=()
