@@ -1,0 +1,149 @@
+#include "fileprobe.h"
+
+#include "pdf/pdfcomponent.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <limits>
+
+namespace {
+
+// The engine gives the page count as text; only its leading number counts, and a text without one is 0 pages.
+std::int32_t leadingNumber(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
+        ++i;
+    std::int64_t value = 0;
+    for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i) {
+        value = value * 10 + (text[i].unicode() - u'0');
+        if (value > std::numeric_limits<std::int32_t>::max())
+            return std::numeric_limits<std::int32_t>::max();
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+// The name shown for a path: what follows the last directory separator. A backslash separates only where the
+// platform says so; elsewhere it is an ordinary character of a file name.
+QString fileNameOf(const QString& path)
+{
+    qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
+    const QChar native = QDir::separator();
+    if (native != QLatin1Char('/'))
+        cut = std::max(cut, path.lastIndexOf(native));
+    return cut < 0 ? path : path.mid(cut + 1);
+}
+
+// Bytes of a regular file; a folder or anything whose status cannot be read counts as empty.
+std::uint64_t fileSizeOf(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
+        return 0;
+    const qint64 size = info.size();
+    return size > 0 ? static_cast<std::uint64_t>(size) : 0;
+}
+
+void clearMetadata(CMergeFileItem& item)
+{
+    item.Title.clear();
+    item.Author.clear();
+    item.Subject.clear();
+    item.Keywords.clear();
+}
+
+} // namespace
+
+int ProbeFile(const QString& password, const QString& path, CMergeFileItem& item, PdfComponent& pdf)
+{
+    item.FileSize = fileSizeOf(path);
+    item.FilePath = path;
+    item.FileName = fileNameOf(path);
+
+    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        // Anything else is taken as a picture; whether it can be read shows only when it is merged.
+        item.FilePassword.clear();
+        item.Accessible = 1;
+        clearMetadata(item);
+        item.FilePageCount = 1;
+        item.StateIcon = CMergeFileItem::IconImage;
+        return 1;
+    }
+
+    const int analysis = pdf.AnalyseFile(path, password);
+    if (analysis == 0) {
+        if (pdf.LastErrorCode() == PdfErrorCode::NeedPassword) {
+            // The metadata a list file gave a locked entry is all there is to show for it, so it stays.
+            item.FilePassword = QStringLiteral("Locked");
+            item.Accessible = 0;
+            item.FilePageCount = -1;
+            item.StateIcon = CMergeFileItem::IconPdfLocked;
+        } else {
+            item.FilePassword.clear();
+            item.Accessible = 1;
+            clearMetadata(item);
+            item.FilePageCount = 0;
+            item.Method.Type = MergeMethodType::NotAvailable;
+            item.StateIcon = CMergeFileItem::IconPdfUnreadable;
+        }
+        return 0;
+    }
+
+    // A file without encryption opens with any password; keeping one (a stale "Locked" from a list file, say)
+    // would show it as unlocked with a password and hand that password to every later load.
+    const bool encrypted = !pdf.GetAnalysisInfo(analysis, 8).isEmpty();
+    item.FilePassword = encrypted ? password : QString();
+    item.Accessible = 1;
+    item.Author = pdf.GetAnalysisInfo(analysis, 2);
+    item.Title = pdf.GetAnalysisInfo(analysis, 3);
+    item.Subject = pdf.GetAnalysisInfo(analysis, 4);
+    item.Keywords = pdf.GetAnalysisInfo(analysis, 5);
+    item.FilePageCount = leadingNumber(pdf.GetAnalysisInfo(analysis, 9));
+    item.StateIcon = CMergeFileItem::IconPdfReady;
+    pdf.DeleteAnalysis(analysis);
+    return 1;
+}
+
+bool IsSupportedExtension(const QString& path)
+{
+    static const QLatin1String kExtensions[] = {
+        QLatin1String(".pdf"), QLatin1String(".jpg"), QLatin1String(".bmp"),
+        QLatin1String(".gif"), QLatin1String(".png"), QLatin1String(".tiff"),
+    };
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    const QStringView extension = dot < 0 ? QStringView(path) : QStringView(path).mid(dot);
+    for (const QLatin1String& known : kExtensions) {
+        if (extension.compare(known, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QString FormatFileSize(std::uint64_t bytes)
+{
+    if (bytes < 1024)
+        return QString::number(bytes) + QLatin1String(" bytes");
+    double size = static_cast<double>(bytes) / 1024.0;
+    if (size < 1024.0)
+        return QString::asprintf("%0.2f KB", size);
+    size /= 1024.0;
+    if (size < 1024.0)
+        return QString::asprintf("%0.2f MB", size);
+    return QString::asprintf("%0.2f GB", size / 1024.0);
+}
+
+int AddPathsToList(MergeFileList& list, const QStringList& paths, AddPathsMode mode)
+{
+    const std::unique_ptr<PdfComponent> pdf = PdfComponent::create();
+    if (!pdf)
+        return 100;
+    for (const QString& path : paths) {
+        if (mode == AddPathsMode::Dropped && !IsSupportedExtension(path))
+            continue;
+        CMergeFileItem item;
+        ProbeFile(QString(), path, item, *pdf);
+        list.append(item);
+    }
+    return 0;
+}

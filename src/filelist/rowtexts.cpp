@@ -1,0 +1,61 @@
+#include "rowtexts.h"
+
+#include "fileprobe.h"
+#include "mergemethod.h"
+
+namespace {
+
+bool isLocked(const CMergeFileItem& item)
+{
+    return item.Accessible == 0;
+}
+
+} // namespace
+
+QString RowText(const CMergeFileItem& item, ListColumn column)
+{
+    switch (column) {
+    case ListColumn::Name:
+        return item.FileName;
+    case ListColumn::Pages:
+        return item.FilePageCount == -1 ? QStringLiteral("Unknown") : QString::number(item.FilePageCount);
+    case ListColumn::MergeMethod:
+        return FormatMergeMethod(item);
+    case ListColumn::Password:
+        // A locked entry says so; the column never shows a password that opened a file.
+        if (isLocked(item))
+            return QStringLiteral("Locked");
+        return item.FilePassword.isEmpty() ? QString() : QStringLiteral("Unlocked Succeed!");
+    case ListColumn::Size:
+        return FormatFileSize(item.FileSize);
+    case ListColumn::Path:
+        return item.FilePath;
+    case ListColumn::Information:
+        return item.FileNote;
+    case ListColumn::Count:
+        break;
+    }
+    return {};
+}
+
+QStringList RowTexts(const CMergeFileItem& item)
+{
+    QStringList texts;
+    texts.reserve(static_cast<int>(ListColumn::Count));
+    for (int column = 0; column < static_cast<int>(ListColumn::Count); ++column)
+        texts.append(RowText(item, static_cast<ListColumn>(column)));
+    return texts;
+}
+
+bool ApplyLockPresentation(CMergeFileItem& item)
+{
+    std::int32_t icon = item.StateIcon;
+    if (isLocked(item))
+        icon = CMergeFileItem::IconPdfLocked;
+    else if (!item.FilePassword.isEmpty())
+        icon = CMergeFileItem::IconPdfUnlocked;
+    if (icon == item.StateIcon)
+        return false;
+    item.StateIcon = icon;
+    return true;
+}
