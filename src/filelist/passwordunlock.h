@@ -25,7 +25,10 @@ enum class UnlockResult {
     EngineUnavailable, // the engine could not be created (code 100)
     Cancelled,         // the person cancelled; the entry stays locked
     Unlocked,          // a password opened the file and the entry was probed again with it
+    ProbeFailed,       // a password opened the file, but probing it again did not (the file changed meanwhile):
+                       // the entry is as that probe left it, locked again or unreadable
 };
 
-// Asks until a password opens the file or the person cancels, then probes the entry again in place.
+// Asks until a password opens the file or the person cancels, then probes the entry again in place with that
+// password and brings its row image in line (ApplyLockPresentation). Every wrong password is simply asked again.
 UnlockResult UnlockEntry(CMergeFileItem& item, PasswordPrompt& prompt);

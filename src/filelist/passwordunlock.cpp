@@ -1,0 +1,36 @@
+#include "passwordunlock.h"
+
+#include "fileprobe.h"
+#include "rowtexts.h"
+
+#include "pdf/pdfcomponent.h"
+
+bool TestPassword(PdfComponent& pdf, const QString& path, const QString& password)
+{
+    const int file = pdf.DAOpenFileReadOnly(path, password);
+    if (file == 0)
+        return false;
+    pdf.DACloseFile(file);
+    return true;
+}
+
+UnlockResult UnlockEntry(CMergeFileItem& item, PasswordPrompt& prompt)
+{
+    if (item.Accessible != 0)
+        return UnlockResult::NotLocked;
+    const std::unique_ptr<PdfComponent> pdf = PdfComponent::create();
+    if (!pdf)
+        return UnlockResult::EngineUnavailable;
+    for (;;) {
+        const std::optional<QString> password = prompt.askPassword(item);
+        if (!password)
+            return UnlockResult::Cancelled;
+        // A wrong password only means asking again.
+        if (!TestPassword(*pdf, item.FilePath, *password))
+            continue;
+        ProbeFile(*password, item.FilePath, item, *pdf);
+        ApplyLockPresentation(item);
+        return item.Accessible != 0 && item.StateIcon != CMergeFileItem::IconPdfUnreadable ? UnlockResult::Unlocked
+                                                                                           : UnlockResult::ProbeFailed;
+    }
+}
