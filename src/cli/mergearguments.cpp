@@ -1,0 +1,209 @@
+#include "mergearguments.h"
+
+#include "filelist/pagerange.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString methodForms = QStringLiteral(
+    "use \"Whole\", \"Range:PAGES\" (for example \"Range:1-3,7,-1\"), \"Mix every:N\", \"Reverse mix every:N\", "
+    "\"Reverse mix every:N-Reverse page\" or \"Repeat\"");
+
+QString absolute(const QString& path)
+{
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
+
+} // namespace
+
+bool takeOptionValue(const QStringList& arguments, qsizetype& index, QStringView name, QStringView shortName,
+                     QString& value, QString& error)
+{
+    const QString& argument = arguments.at(index);
+    const bool longForm = argument == name;
+    const bool shortForm = !shortName.isEmpty() && argument == shortName;
+    if (longForm || shortForm) {
+        if (index + 1 >= arguments.size()) {
+            error = QStringLiteral("%1 needs a value").arg(argument);
+            return true;
+        }
+        value = arguments.at(++index);
+        return true;
+    }
+    if (argument.startsWith(name) && argument.size() > name.size() && argument.at(name.size()) == QLatin1Char('=')) {
+        value = argument.mid(name.size() + 1);
+        return true;
+    }
+    return false;
+}
+
+bool parseMethodArgument(const QString& text, MergeMethod& method, QString& error)
+{
+    const QString trimmed = text.trimmed();
+    MergeMethod parsed;
+    if (!ParseMergeMethod(trimmed, parsed) || parsed.Type == MergeMethodType::NotAvailable) {
+        error = QStringLiteral("unknown merge method \"%1\": %2").arg(text, methodForms);
+        return false;
+    }
+    if ((parsed.Type == MergeMethodType::Mix && parsed.MixEvery < 1) ||
+        (parsed.Type == MergeMethodType::ReverseMix && parsed.ReverseMixEvery < 1)) {
+        error = QStringLiteral("merge method \"%1\": take at least one page per turn").arg(text);
+        return false;
+    }
+    if (parsed.Type == MergeMethodType::Range) {
+        const QString& range = parsed.RangeText;
+        for (qsizetype i = 0; i < range.size(); ++i) {
+            const QChar c = range.at(i);
+            if (!c.isDigit() && c != QLatin1Char(',') && c != QLatin1Char('-')) {
+                error = QStringLiteral("merge method \"%1\": page ranges hold only digits, \",\" and \"-\", not \"%2\"")
+                            .arg(text, QString(c));
+                return false;
+            }
+        }
+        int start = 0;
+        int length = 0;
+        if (!ValidatePageRange(range, &start, &length)) {
+            error = QStringLiteral("merge method \"%1\": the page range is not valid at \"%2\"")
+                        .arg(text, range.mid(start, length));
+            return false;
+        }
+    }
+    // The text must be the method's own text form: anything around or after it would be dropped silently.
+    if (FormatMergeMethod(parsed) != trimmed) {
+        error = QStringLiteral("unknown merge method \"%1\": %2").arg(text, methodForms);
+        return false;
+    }
+    method = parsed;
+    return true;
+}
+
+QString outputPathWithExtension(const QString& path)
+{
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0 && path.mid(dot + 1).compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
+        return path;
+    return path + QStringLiteral(".pdf");
+}
+
+bool parseMergeArguments(const QStringList& arguments, bool takesOutput, MergeArguments& parsed, QString& error)
+{
+    MergeMethod method;
+    QString methodText;
+    QString password;
+    bool passwordGiven = false;
+    bool inputsSinceMethod = true;
+    bool inputsSincePassword = true;
+    bool outputGiven = false;
+    bool optionsGiven = false;
+    bool onlyInputs = false;
+
+    auto addFile = [&](const QString& path) {
+        parsed.inputs.append({InputArgument::Kind::File, absolute(path), method, password});
+        inputsSinceMethod = true;
+        inputsSincePassword = true;
+    };
+
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (onlyInputs || argument.isEmpty() || !argument.startsWith(QLatin1Char('-'))) {
+            if (argument.isEmpty()) {
+                error = QStringLiteral("an empty input name");
+                return false;
+            }
+            addFile(argument);
+            continue;
+        }
+        if (argument == QLatin1String("--")) {
+            onlyInputs = true;
+            continue;
+        }
+        if (argument == QLatin1String("-h") || argument == QLatin1String("--help")) {
+            parsed.help = true;
+            continue;
+        }
+
+        QString value;
+        if (takeOptionValue(arguments, i, u"--output", u"-o", value, error)) {
+            if (!error.isEmpty())
+                return false;
+            if (!takesOutput) {
+                error = QStringLiteral("plan writes no output file: leave out %1").arg(argument);
+                return false;
+            }
+            if (outputGiven) {
+                error = QStringLiteral("the output is given twice");
+                return false;
+            }
+            if (value.isEmpty()) {
+                error = QStringLiteral("an empty output name");
+                return false;
+            }
+            parsed.outputPath = outputPathWithExtension(absolute(value));
+            outputGiven = true;
+        } else if (takeOptionValue(arguments, i, u"--options", u"", value, error)) {
+            if (!error.isEmpty())
+                return false;
+            if (optionsGiven) {
+                error = QStringLiteral("--options is given twice");
+                return false;
+            }
+            if (value.isEmpty()) {
+                error = QStringLiteral("an empty options file name");
+                return false;
+            }
+            parsed.optionsPath = absolute(value);
+            optionsGiven = true;
+        } else if (takeOptionValue(arguments, i, u"--list", u"", value, error)) {
+            if (!error.isEmpty())
+                return false;
+            if (value.isEmpty()) {
+                error = QStringLiteral("an empty list file name");
+                return false;
+            }
+            InputArgument list;
+            list.kind = InputArgument::Kind::List;
+            list.path = absolute(value);
+            parsed.inputs.append(list);
+        } else if (takeOptionValue(arguments, i, u"--method", u"", value, error)) {
+            if (!error.isEmpty())
+                return false;
+            if (!parseMethodArgument(value, method, error))
+                return false;
+            if (!inputsSinceMethod)
+                parsed.warnings.append(
+                    QStringLiteral("--method \"%1\" is followed by no input; it has no effect").arg(methodText));
+            methodText = value;
+            inputsSinceMethod = false;
+        } else if (takeOptionValue(arguments, i, u"--password", u"", value, error)) {
+            if (!error.isEmpty())
+                return false;
+            if (passwordGiven && !inputsSincePassword)
+                parsed.warnings.append(QStringLiteral("a --password is followed by no input; it has no effect"));
+            password = value;
+            passwordGiven = true;
+            inputsSincePassword = false;
+        } else {
+            error = QStringLiteral("unknown option %1").arg(argument);
+            return false;
+        }
+    }
+
+    if (!inputsSinceMethod)
+        parsed.warnings.append(
+            QStringLiteral("--method \"%1\" is followed by no input; it has no effect").arg(methodText));
+    if (passwordGiven && !inputsSincePassword)
+        parsed.warnings.append(QStringLiteral("a --password is followed by no input; it has no effect"));
+    if (parsed.help)
+        return true;
+    if (takesOutput && !outputGiven) {
+        error = QStringLiteral("no output file: give it with -o OUTPUT");
+        return false;
+    }
+    if (parsed.inputs.isEmpty()) {
+        error = QStringLiteral("no inputs: name files, or a list file with --list");
+        return false;
+    }
+    return true;
+}

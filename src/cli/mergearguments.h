@@ -1,0 +1,44 @@
+#pragma once
+
+#include "filelist/mergemethod.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One input of `merge` or `plan`, in command-line order.
+struct InputArgument
+{
+    enum class Kind { File, List };
+    Kind kind = Kind::File;
+    QString path;
+    MergeMethod method; // File: the --method in force where the input was named
+    QString password;   // File: the --password in force where the input was named
+};
+
+// The arguments of `merge` and `plan`.
+struct MergeArguments
+{
+    QString outputPath;  // -o; only `merge` takes it
+    QString optionsPath; // --options; empty for the defaults
+    QList<InputArgument> inputs;
+    bool help = false;
+    QStringList warnings; // harmless mistakes worth telling, such as a --method that no input follows
+};
+
+// Reads the arguments after the command's name. False with a message for the person on a usage error.
+bool parseMergeArguments(const QStringList& arguments, bool takesOutput, MergeArguments& parsed, QString& error);
+
+// Reads a --method text. Only the texts the list itself shows are accepted ("Whole", "Range:1-3,7",
+// "Mix every:2", "Reverse mix every:1", "Reverse mix every:1-Reverse page", "Repeat"), so that a typing mistake
+// is reported instead of silently becoming another method. False with a message for the person otherwise.
+bool parseMethodArgument(const QString& text, MergeMethod& method, QString& error);
+
+// The path the output is written to: ".pdf" is appended unless the text after the last "." already is "pdf" in
+// any letter case, as the desktop program does before a merge.
+QString outputPathWithExtension(const QString& path);
+
+// Reads `--name VALUE` and `--name=VALUE` (and `-o VALUE`) forms. On a match, index is advanced past the value.
+// Returns false when arguments[index] is not that option; sets error when the value is missing.
+bool takeOptionValue(const QStringList& arguments, qsizetype& index, QStringView name, QStringView shortName,
+                     QString& value, QString& error);
