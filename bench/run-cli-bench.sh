@@ -1,0 +1,128 @@
+#!/bin/bash
+# run-cli-bench.sh [BUILD_DIR] [REPETITIONS] [SETS...]
+#
+# Times `vellumo-cli merge` with default options, the whole program as a person runs it (probing every input,
+# planning, merging, the output passes), against the peer tool that does the same job, on the same inputs in
+# one run: `qpdf --empty --pages ... --` for PDF inputs, and `img2pdf` for the JPEG photos. Prints wall time,
+# peak memory and output pages of each repetition, then the medians and their ratio (vellumo / peer; below 1
+# is better).
+#   text    20 PDFs x 100 text pages           big     2 PDFs x 2,000 pages
+#   scans   one PDF of 500 scanned-image pages photos  200 one-page PDFs, each one JPEG photo
+#   many    5,000 one-page PDFs (more inputs than the process may open files)
+#   jpegs   200 JPEG photos (2000 x 1500), against img2pdf
+# Inputs are made once into bench/out/ (git-ignored), shared with run-merge-bench.sh.
+set -euo pipefail
+HERE=$(cd "$(dirname "$0")" && pwd)
+ROOT=$(cd "$HERE/.." && pwd)
+BUILD=${1:-$ROOT/build}
+REPS=${2:-3}
+shift $(( $# < 2 ? $# : 2 ))
+ORDER=${*:-text big scans photos many jpegs}
+OUT=$HERE/out
+IN=$OUT/inputs
+GEN=$ROOT/../shared/bench/gen-inputs.sh
+CLI=$(cd "$BUILD" && pwd)/src/vellumo-cli
+TIME=/usr/bin/time
+export LC_ALL=C
+
+[ -x "$CLI" ] || { echo "missing $CLI: cmake --build $BUILD --target vellumo-cli" >&2; exit 1; }
+[ -x "$TIME" ] || { echo "missing $TIME: install package 'time' (scripts/install-deps.sh)" >&2; exit 1; }
+command -v qpdf >/dev/null || { echo "missing qpdf" >&2; exit 1; }
+command -v img2pdf >/dev/null || { echo "missing img2pdf: scripts/install-deps.sh" >&2; exit 1; }
+mkdir -p "$OUT"
+
+if [ ! -f "$IN/SHA256SUMS" ]; then
+    [ -f "$GEN" ] || { echo "missing input generator $GEN" >&2; exit 1; }
+    echo "generating inputs into $IN (a few minutes)" >&2
+    bash "$GEN" "$IN" >&2
+fi
+
+# 200 photos, each wrapped as it is (DCT pass-through) into a one-page PDF by the generator's own wrapper.
+if [ ! -f "$OUT/photos/.done" ]; then
+    rm -rf "$OUT/photos" && mkdir -p "$OUT/photos"
+    sed -n "/^cat > \"\$T\/jpg2pdf.py\" <<'PYEOF'$/,/^PYEOF$/p" "$GEN" | sed '1d;$d' > "$OUT/photos/jpg2pdf.py"
+    for jpg in "$IN"/images/photo-*.jpg; do
+        python3 "$OUT/photos/jpg2pdf.py" 72 "$OUT/photos/$(basename "$jpg" .jpg).pdf" "$jpg"
+    done
+    rm "$OUT/photos/jpg2pdf.py"
+    touch "$OUT/photos/.done"
+fi
+
+# 5,000 one-page PDFs split from the big and text inputs.
+if [ ! -f "$OUT/many/.done" ]; then
+    rm -rf "$OUT/many" && mkdir -p "$OUT/many"
+    qpdf --split-pages "$IN/big/b1.pdf" "$OUT/many/b1-%d.pdf"
+    qpdf --split-pages "$IN/big/b2.pdf" "$OUT/many/b2-%d.pdf"
+    for n in 01 02 03 04 05 06 07 08 09 10; do
+        qpdf --split-pages "$IN/text/t$n.pdf" "$OUT/many/t$n-%d.pdf"
+    done
+    touch "$OUT/many/.done"
+fi
+
+# The usual limit of a desktop session: the many-file set must get by with it.
+ulimit -n 1024
+
+declare -A SETS PEER
+SETS[text]=$(ls "$IN"/text/t*.pdf)
+SETS[big]=$(ls "$IN"/big/b*.pdf)
+SETS[scans]=$(ls "$IN"/scans/scans500.pdf)
+SETS[photos]=$(ls "$OUT"/photos/*.pdf)
+SETS[many]=$(ls "$OUT"/many/*.pdf)
+SETS[jpegs]=$(ls "$IN"/images/photo-*.jpg)
+for set in text big scans photos many; do PEER[$set]=qpdf; done
+PEER[jpegs]=img2pdf
+
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+run() { # tool set -> appends "seconds kilobytes" to $OUT/cli-times-<tool>-<set>
+    local tool=$1 set=$2 files result rc=0
+    # shellcheck disable=SC2086
+    files=(${SETS[$set]})
+    result="$OUT/cli-merged-$tool-$set.pdf"
+    rm -f "$result"
+    case $tool in
+        vellumo)
+            "$TIME" -f "%e %M" -o "$OUT/time.txt" "$CLI" merge -o "$result" -- "${files[@]}" >/dev/null || rc=$? ;;
+        qpdf)
+            "$TIME" -f "%e %M" -o "$OUT/time.txt" qpdf --empty --pages "${files[@]}" -- "$result" || rc=$?
+            [ "$rc" = 3 ] && rc=0 ;; # qpdf: succeeded with warnings
+        img2pdf)
+            "$TIME" -f "%e %M" -o "$OUT/time.txt" img2pdf -o "$result" "${files[@]}" || rc=$? ;;
+    esac
+    if [ "$rc" != 0 ]; then
+        echo "$tool failed on $set (exit $rc)" >&2
+        exit 1
+    fi
+    tail -n 1 "$OUT/time.txt" >> "$OUT/cli-times-$tool-$set"
+}
+
+printf "%-7s %-8s %4s %9s %9s %7s\n" set tool rep seconds "peak MB" pages
+for set in $ORDER; do
+    peer=${PEER[$set]}
+    rm -f "$OUT/cli-times-vellumo-$set" "$OUT/cli-times-$peer-$set"
+    for rep in $(seq 1 "$REPS"); do
+        # Alternate which tool goes first so that neither always finds the page cache warmer.
+        if (( rep % 2 )); then tools="vellumo $peer"; else tools="$peer vellumo"; fi
+        for tool in $tools; do
+            run "$tool" "$set"
+            read -r s kb < <(tail -n 1 "$OUT/cli-times-$tool-$set")
+            printf "%-7s %-8s %4s %9s %9.1f %7s\n" "$set" "$tool" "$rep" "$s" "$(echo "$kb / 1024" | bc -l)" \
+                "$(qpdf --show-npages "$OUT/cli-merged-$tool-$set.pdf")"
+        done
+    done
+done
+
+echo
+echo "medians of $REPS; ratios are vellumo / peer (below 1: vellumo-cli is faster or smaller)"
+printf "%-7s %-8s %10s %9s %7s %11s %9s %7s\n" set peer "vellumo s" "peer s" ratio "vellumo MB" "peer MB" ratio
+for set in $ORDER; do
+    peer=${PEER[$set]}
+    vs=$(cut -d' ' -f1 "$OUT/cli-times-vellumo-$set" | median)
+    ps=$(cut -d' ' -f1 "$OUT/cli-times-$peer-$set" | median)
+    vm=$(cut -d' ' -f2 "$OUT/cli-times-vellumo-$set" | median)
+    pm=$(cut -d' ' -f2 "$OUT/cli-times-$peer-$set" | median)
+    printf "%-7s %-8s %10.2f %9.2f %7.2f %11.1f %9.1f %7.2f\n" "$set" "$peer" "$vs" "$ps" \
+        "$(echo "$vs / $ps" | bc -l)" "$(echo "$vm / 1024" | bc -l)" "$(echo "$pm / 1024" | bc -l)" \
+        "$(echo "$vm / $pm" | bc -l)"
+done
+echo "ulimit -n: $(ulimit -n); inputs: $IN"
