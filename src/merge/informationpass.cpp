@@ -1,6 +1,37 @@
 #include "outputpasses.h"
+#include "passdocument.h"
+#include "placeholders.h"
 
-PassResult InformationPass(const PassContext&)
+#include "pdf/pdfcomponent.h"
+
+#include <QCoreApplication>
+
+PassResult InformationPass(const PassContext& context)
 {
-    return {};
+    const MergeOptions& options = context.options;
+    // The merged document starts without these entries, so empty texts leave nothing to change.
+    if (options.title.isEmpty() && options.author.isEmpty() && options.subject.isEmpty() && options.keywords.isEmpty())
+        return {};
+
+    const QString what = QCoreApplication::translate("OutputPasses", "The document properties were not set");
+    PassDocument document(context);
+    if (!document.load())
+        return PassDocument::failed(what, document.loadProblem());
+
+    // One moment for all four, so a title and a subject holding %Time% agree.
+    const QDateTime now = QDateTime::currentDateTime();
+    const std::pair<int, QString> entries[] = {
+        {2, options.title},
+        {1, options.author},
+        {3, options.subject},
+        {4, options.keywords},
+    };
+    for (const auto& [key, text] : entries) {
+        if (context.pdf.SetInformation(key, ExpandPlaceholders(text, context.items, now)) != 1)
+            return PassDocument::failed(
+                what, QCoreApplication::translate("OutputPasses", "error %1").arg(context.pdf.LastErrorCode()));
+    }
+    if (!document.save())
+        return PassDocument::failed(what, document.saveProblem());
+    return {PassStatus::Saved, {}};
 }

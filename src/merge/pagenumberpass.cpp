@@ -1,6 +1,116 @@
 #include "outputpasses.h"
+#include "passdocument.h"
+#include "romannumerals.h"
+#include "standardfontindex.h"
 
-PassResult PageNumberPass(const PassContext&)
+#include "pdf/pdfcomponent.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace {
+
+QString numberText(qint64 number, int type)
 {
-    return {};
+    switch (type) {
+    case 1:
+        return ToRoman(number);
+    case 2:
+        return ToRoman(number).toLower();
+    default:
+        return QString::number(number);
+    }
+}
+
+// Where the text starts on a page `width` wide: "Left bottom" starts a thirteenth of the width in from the left
+// edge, "Right bottom" ends as far in from the right edge, "Middle bottom" (and anything else) is centred.
+double textLeft(int position, double pageWidth, double textWidth)
+{
+    const double inset = pageWidth / 13;
+    switch (position) {
+    case 0:
+        return inset;
+    case 2:
+        return pageWidth - inset - textWidth;
+    default:
+        return (pageWidth - textWidth) / 2;
+    }
+}
+
+} // namespace
+
+PassResult PageNumberPass(const PassContext& context)
+{
+    const MergeOptions& options = context.options;
+    // Numbering starts at page 1 at the earliest; the first numbered page always shows the offset.
+    const int begin = std::max(options.pageBegin, 1);
+    if (!options.addPageNumbers || begin > options.pageEnd)
+        return {};
+
+    const QString what = QCoreApplication::translate("OutputPasses", "Page numbers were not added");
+    const auto engineError = [&context] {
+        return QCoreApplication::translate("OutputPasses", "error %1").arg(context.pdf.LastErrorCode());
+    };
+    // Sizes are points at 96 per inch, as the size list shows them: 20 sets 26.
+    const int textSize = options.fontSize * 96 / 72;
+    if (textSize <= 0)
+        return PassDocument::failed(
+            what, QCoreApplication::translate("OutputPasses", "the font size %1 is too small").arg(options.fontSize));
+
+    PdfComponent& pdf = context.pdf;
+    PassDocument document(context);
+    if (!document.load())
+        return PassDocument::failed(what, document.loadProblem());
+    const int pages = pdf.PageCount();
+    if (begin > pages)
+        return {};
+
+    // No font chosen reads as the first font of the choices, Courier.
+    const QString fontName = options.numberFont.trimmed().isEmpty() ? QStringLiteral("Courier") : options.numberFont;
+    const bool standard = options.isStandardFont || options.numberFont.trimmed().isEmpty();
+    int font = 0;
+    if (standard) {
+        const int index = StandardFontIndex(fontName);
+        if (index < 0)
+            return PassDocument::failed(
+                what,
+                QCoreApplication::translate("OutputPasses", "\"%1\" is not one of the standard fonts").arg(fontName));
+        font = pdf.AddStandardFont(index);
+    } else {
+        font = pdf.AddSubsettedFont(fontName, 2, options.numberPrefix + QStringLiteral("0123456789IVXLCDMivxlcdm"));
+        if (font == 0 && pdf.LastErrorCode() == PdfErrorCode::FontUnavailable)
+            return PassDocument::failed(
+                what,
+                QCoreApplication::translate("OutputPasses", "the font \"%1\" is not installed or may not be embedded")
+                    .arg(fontName));
+    }
+    if (font == 0)
+        return PassDocument::failed(what, engineError());
+    pdf.CompressFonts(1);
+
+    const int red = options.fontColor & 0xFF;
+    const int green = (options.fontColor >> 8) & 0xFF;
+    const int blue = (options.fontColor >> 16) & 0xFF;
+    const int last = std::min(options.pageEnd, pages);
+    qint64 number = options.pageOffset;
+    for (int page = begin; page <= last; ++page, ++number) {
+        const QString text = pdf.GetSubsetString(options.numberPrefix + numberText(number, options.numberType));
+        // Each page is measured for itself: the engine draws in the page's visible, upright area, so a number
+        // stays inside and at the bottom of pages of any size, crop and rotation.
+        bool ok = pdf.SelectPage(page) == 1 && pdf.SelectFont(font) == 1 && pdf.SetTextColor(red, green, blue) == 1 &&
+                  pdf.SetTextSize(textSize) == 1;
+        if (ok) {
+            const double width = pdf.PageWidth();
+            const double height = pdf.PageHeight();
+            ok =
+                pdf.DrawText(textLeft(options.numberPosition, width, pdf.GetTextWidth(text)), height * 0.03, text) == 1;
+        }
+        if (!ok)
+            return PassDocument::failed(what, engineError());
+    }
+
+    if (!document.save())
+        return PassDocument::failed(what, document.saveProblem());
+    return {PassStatus::Saved, {}};
 }

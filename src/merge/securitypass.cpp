@@ -1,6 +1,84 @@
 #include "outputpasses.h"
+#include "passdocument.h"
 
-PassResult SecurityPass(const PassContext&)
+#include "pdf/pdfcomponent.h"
+#include "platform/productinfo.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+struct PermissionFlags
 {
-    return {};
+    int print, copy, assemble, annotate, fillForms, accessibility, modify, printHigh;
+};
+
+// What the person allowed, as the eight flags EncodePermissions takes. Without restrictions everything is allowed.
+PermissionFlags permissionFlags(const MergeOptions& options)
+{
+    if (!options.restrictPermissions)
+        return {1, 1, 1, 1, 1, 1, 1, 1};
+    const bool print = options.printAllowed == 1 || options.printAllowed == 2;
+    const int changes = options.changesAllowed;
+    const auto flag = [](bool on) { return on ? 1 : 0; };
+    return {
+        flag(print),
+        flag(options.enableCopying),
+        flag(changes >= 1 && changes <= 4),
+        flag(changes == 3 || changes == 4),
+        flag(changes >= 2 && changes <= 4),
+        flag(print && changes != 0),
+        flag(changes == 3 || changes == 4),
+        flag(options.printAllowed != 1),
+    };
+}
+
+} // namespace
+
+PassResult SecurityPass(const PassContext& context)
+{
+    const MergeOptions& options = context.options;
+    // The merged file is written unencrypted; only a file that came with a password needs it taken off.
+    if (!options.addSecurity && context.loadPassword.isEmpty())
+        return {};
+
+    const QString what = QCoreApplication::translate("OutputPasses", "The output was not protected");
+    // Only the passwords whose boxes are ticked count.
+    const QString openPassword = options.requireOpenPassword ? options.openPassword : QString();
+    const QString permissionsPassword = options.restrictPermissions ? options.permissionsPassword : QString();
+    if (options.addSecurity && options.requireOpenPassword && openPassword.isEmpty()) {
+        // Encrypting anyway would write a file that opens without the password the person asked for.
+        return PassDocument::failed(what, QCoreApplication::translate("OutputPasses",
+                                                                      "a password to open the document is asked for, "
+                                                                      "but the open password is empty"));
+    }
+
+    PdfComponent& pdf = context.pdf;
+    PassDocument document(context);
+    if (!document.load())
+        return PassDocument::failed(what, document.loadProblem());
+
+    if (!options.addSecurity) {
+        if (pdf.SetPassword(context.loadPassword) == 3)
+            return {};
+        if (pdf.Decrypt() != 1)
+            return PassDocument::failed(
+                what, QCoreApplication::translate("OutputPasses", "error %1").arg(pdf.LastErrorCode()));
+    } else {
+        const PermissionFlags f = permissionFlags(options);
+        const int permissions = pdf.EncodePermissions(f.print, f.copy, f.assemble, f.annotate, f.fillForms,
+                                                      f.accessibility, f.modify, f.printHigh);
+        const QString creator = ProductInfo::creatorText();
+        // An empty permissions password with restrictions is replaced by a random one, so that nobody can
+        // lift the restrictions by opening the file as its owner with an empty password. AES-256 only.
+        const bool ok = permissions != 0 && pdf.SetInformation(5, creator) == 1 &&
+                        pdf.SetInformation(6, creator) == 1 &&
+                        pdf.Encrypt(permissionsPassword, openPassword, 1, permissions) == 1;
+        if (!ok)
+            return PassDocument::failed(
+                what, QCoreApplication::translate("OutputPasses", "error %1").arg(pdf.LastErrorCode()));
+    }
+    if (!document.save())
+        return PassDocument::failed(what, document.saveProblem());
+    return {PassStatus::Saved, {}};
 }

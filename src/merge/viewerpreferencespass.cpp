@@ -1,6 +1,80 @@
 #include "outputpasses.h"
+#include "passdocument.h"
 
-PassResult ViewerPreferencesPass(const PassContext&)
+#include "pdf/pdfcomponent.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace {
+
+struct OpenView
 {
-    return {};
+    int zoom;
+    int mode; // 1 zoom, 2 the reader's zoom, 3 fit width, 4 fit page
+};
+
+// The magnification choices in list order: "Default", "Fit Page", "Fit Width", then fixed zooms.
+OpenView openView(int magnification)
+{
+    static constexpr OpenView views[] = {
+        {0, 2}, {0, 4}, {0, 3}, {25, 1}, {50, 1}, {100, 1}, {150, 1}, {175, 1}, {300, 1}, {400, 1}, {800, 1}, {1600, 1},
+    };
+    if (magnification < 0 || magnification >= static_cast<int>(std::size(views)))
+        return views[0];
+    return views[magnification];
+}
+
+// Page only, bookmarks panel or thumbnails panel; anything else is read as page only, since full screen has
+// its own switch and is not a mode to come back to.
+int panelMode(int show)
+{
+    return show >= 0 && show <= 2 ? show : 0;
+}
+
+} // namespace
+
+PassResult ViewerPreferencesPass(const PassContext& context)
+{
+    const MergeOptions& options = context.options;
+    const OpenView view = openView(options.magnification);
+    const int show = panelMode(options.viewerShow);
+    // A reader opens page 1 at its own zoom with no panel anyway: nothing to write then.
+    const bool readerDefaults = show == 0 && view.mode == 2 && options.openToPage <= 1 && !options.hideMenuBar &&
+                                !options.hideToolBars && !options.hideWindowControls && !options.fitWindow &&
+                                !options.centerWindow && !options.fullScreen;
+    if (readerDefaults)
+        return {};
+
+    const QString what = QCoreApplication::translate("OutputPasses", "The viewer options were not set");
+    PdfComponent& pdf = context.pdf;
+    PassDocument document(context);
+    if (!document.load())
+        return PassDocument::failed(what, document.loadProblem());
+    const int pages = pdf.PageCount();
+
+    bool ok = true;
+    if (pages > 0) {
+        const int page = std::clamp(options.openToPage, 1, pages);
+        ok = pdf.SetOpenActionDestinationFull(page, view.zoom, view.mode, 0, 0, 0, 0) == 1;
+    }
+    ok = ok && pdf.SetViewerPreferences(5, options.centerWindow ? 1 : 0) == 1;
+    ok = ok && pdf.SetViewerPreferences(9, options.fitWindow ? 1 : 0) == 1;
+    if (options.fullScreen) {
+        ok = ok && pdf.SetPageMode(3) == 1;
+        ok = ok && pdf.SetViewerPreferences(7, show) == 1;
+    } else {
+        ok = ok && pdf.SetPageMode(show) == 1;
+    }
+    ok = ok && pdf.SetViewerPreferences(2, options.hideMenuBar ? 1 : 0) == 1;
+    ok = ok && pdf.SetViewerPreferences(1, options.hideToolBars ? 1 : 0) == 1;
+    ok = ok && pdf.SetViewerPreferences(3, options.hideWindowControls ? 1 : 0) == 1;
+    if (!ok)
+        return PassDocument::failed(what,
+                                    QCoreApplication::translate("OutputPasses", "error %1").arg(pdf.LastErrorCode()));
+
+    if (!document.save())
+        return PassDocument::failed(what, document.saveProblem());
+    return {PassStatus::Saved, {}};
 }

@@ -1,0 +1,190 @@
+#include "passfixture.h"
+#include "support/pdffixtures.h"
+#include "support/securityfixtures.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace passtest;
+using namespace testsupport;
+
+namespace {
+
+struct BookmarkChoice
+{
+    bool pdfEntries = true;
+    bool stripPdf = false;
+    bool imageEntries = false;
+    bool stripImage = false;
+    bool root = false;
+    bool collapse = false;
+};
+
+void apply(MergeOptions& options, const BookmarkChoice& choice)
+{
+    options.createBookmarks = true;
+    options.namePdfWithoutBookmarks = choice.pdfEntries;
+    options.stripPdfExtension = choice.stripPdf;
+    options.nameImageFiles = choice.imageEntries;
+    options.stripImageExtension = choice.stripImage;
+    options.fileNameAsRoot = choice.root;
+    options.collapseTopLevel = choice.collapse;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(BookmarkChoice)
+
+class TestBookmarkPass : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(m_dir.isValid()); }
+
+    void outlineFollowsTheEntries_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QList<int>>("firstPages");
+        QTest::addColumn<BookmarkChoice>("choice");
+        QTest::addColumn<QStringList>("expected");
+
+        const QStringList ab = {QStringLiteral("a.pdf"), QStringLiteral("b.pdf")};
+        const QList<int> abPages = {1, 4};
+        QTest::newRow("root, extensions removed")
+            << ab << abPages << BookmarkChoice{true, true, false, false, true, false}
+            << QStringList{"out.pdf -> page 1", "  a -> page 1", "  b -> page 4"};
+        QTest::newRow("root, extensions kept")
+            << ab << abPages << BookmarkChoice{true, false, false, false, true, false}
+            << QStringList{"out.pdf -> page 1", "  a.pdf -> page 1", "  b.pdf -> page 4"};
+        QTest::newRow("root collapsed") << ab << abPages << BookmarkChoice{true, true, false, false, true, true}
+                                        << QStringList{"out.pdf -> page 1 [closed]", "  a -> page 1", "  b -> page 4"};
+        QTest::newRow("no root") << ab << abPages << BookmarkChoice{true, false, false, false, false, false}
+                                 << QStringList{"a.pdf -> page 1", "b.pdf -> page 4"};
+        QTest::newRow("no root, collapse has nothing to close")
+            << ab << abPages << BookmarkChoice{true, false, false, false, false, true}
+            << QStringList{"a.pdf -> page 1", "b.pdf -> page 4"};
+
+        const QStringList ac = {QStringLiteral("a.pdf"), QStringLiteral("c.jpg")};
+        QTest::newRow("images only, extension removed")
+            << ac << abPages << BookmarkChoice{false, false, true, true, false, false} << QStringList{"c -> page 4"};
+        QTest::newRow("images only, extension kept")
+            << ac << abPages << BookmarkChoice{false, true, true, false, false, false}
+            << QStringList{"c.jpg -> page 4"};
+        QTest::newRow("root alone") << ac << abPages << BookmarkChoice{false, false, false, false, true, false}
+                                    << QStringList{"out.pdf -> page 1"};
+
+        // The pages each entry really starts at: a range of 2 pages plus a padding page before b, an entry that
+        // failed and gave nothing.
+        const QStringList three = {QStringLiteral("a.pdf"), QStringLiteral("broken.pdf"), QStringLiteral("b.pdf")};
+        QTest::newRow("ranges, padding and a failed entry")
+            << three << QList<int>{1, 0, 4} << BookmarkChoice{true, true, false, false, true, false}
+            << QStringList{"out.pdf -> page 1", "  a -> page 1", "  b -> page 4"};
+        QTest::newRow("names with several dots and capitals")
+            << QStringList{QStringLiteral("v1.2.final.PDF"), QStringLiteral("scan.2024.TIFF")} << abPages
+            << BookmarkChoice{true, true, true, true, false, false}
+            << QStringList{"v1.2.final -> page 1", "scan.2024 -> page 4"};
+        QTest::newRow("a name without a dot keeps its name")
+            << QStringList{QStringLiteral("README"), QStringLiteral("b.pdf")} << abPages
+            << BookmarkChoice{true, true, true, true, false, false} << QStringList{"README -> page 1", "b -> page 4"};
+    }
+
+    void outlineFollowsTheEntries()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QList<int>, firstPages);
+        QFETCH(BookmarkChoice, choice);
+        QFETCH(QStringList, expected);
+
+        PassRun run;
+        run.filePath = m_dir.filePath(QStringLiteral("intermediate-123.pdf"));
+        QVERIFY(writeNumberedPdf(run.filePath, 5));
+        for (const QString& file : files)
+            run.items.append(entry(file, 1));
+        run.firstOutputPage = firstPages;
+        apply(run.options, choice);
+
+        const PassResult result = run.run(&BookmarkPass);
+        QCOMPARE(result.status, PassStatus::Saved);
+        auto pdf = openQpdf(run.filePath);
+        QVERIFY(pdf);
+        QCOMPARE(outlineLines(*pdf), expected);
+        QCOMPARE(pageCount(run.filePath), 5);
+        QString check;
+        QVERIFY2(qpdfCheckClean(run.filePath, &check), qPrintable(check));
+    }
+
+    // The root is named after the output, whatever the file being worked on is called, and every bookmark opens
+    // its page from the top, whatever that page's height.
+    void rootIsTheOutputNameAndTargetsOpenAtTheTop()
+    {
+        PassRun run;
+        run.filePath = m_dir.filePath(QStringLiteral("vellumo-tmp-1.pdf"));
+        run.outputFileName = QStringLiteral("Quarterly Report \u00e9.PDF");
+        PdfSpec spec;
+        spec.pages = {pageSpec(QStringLiteral("A"), 595.28, 841.89), pageSpec(QStringLiteral("B"), 842, 595),
+                      pageSpec(QStringLiteral("C"), 300, 400, 0, QRectF(0, 50, 300, 250))};
+        QVERIFY(writePdf(run.filePath, spec));
+        run.items.append(entry(QStringLiteral("a.pdf"), 1));
+        run.items.append(entry(QStringLiteral("b.pdf"), 1));
+        run.items.append(entry(QStringLiteral("c.pdf"), 1));
+        run.firstOutputPage = {1, 2, 3};
+        apply(run.options, BookmarkChoice{true, false, false, false, true, false});
+        QCOMPARE(run.run(&BookmarkPass).status, PassStatus::Saved);
+
+        auto pdf = openQpdf(run.filePath);
+        QVERIFY(pdf);
+        QCOMPARE(outlineLines(*pdf).value(0), QStringLiteral("Quarterly Report \u00e9.PDF -> page 1"));
+        // Tops in the order of the tree: root, a, b, c (c's visible area ends at y 300).
+        const QList<double> tops = {841.89, 841.89, 595, 300};
+        QList<double> found;
+        QPDFObjectHandle root = pdf->getRoot().getKey("/Outlines").getKey("/First");
+        const auto topOf = [](QPDFObjectHandle item) {
+            QPDFObjectHandle dest = item.getKey("/Dest");
+            if (!dest.isArray() || dest.getArrayNItems() < 3 || !dest.getArrayItem(1).isNameAndEquals("/XYZ"))
+                return -1.0;
+            return dest.getArrayItem(3).getNumericValue();
+        };
+        found.append(topOf(root));
+        for (QPDFObjectHandle item = root.getKey("/First"); item.isDictionary(); item = item.getKey("/Next"))
+            found.append(topOf(item));
+        QCOMPARE(found.size(), tops.size());
+        for (int i = 0; i < tops.size(); ++i)
+            QVERIFY2(qAbs(found.at(i) - tops.at(i)) < 0.01, qPrintable(QString::number(found.at(i))));
+    }
+
+    void nothingAskedLeavesTheFileAlone_data()
+    {
+        QTest::addColumn<BookmarkChoice>("choice");
+        QTest::addColumn<bool>("create");
+        QTest::newRow("bookmarks off") << BookmarkChoice{true, true, true, true, true, true} << false;
+        QTest::newRow("on, but no kind and no root") << BookmarkChoice{false, true, false, true, false, true} << true;
+    }
+
+    void nothingAskedLeavesTheFileAlone()
+    {
+        QFETCH(BookmarkChoice, choice);
+        QFETCH(bool, create);
+        PassRun run;
+        // Not a PDF: loading it would fail, so Unchanged shows it was not even opened.
+        run.filePath = m_dir.filePath(QStringLiteral("garbage.pdf"));
+        QFile file(run.filePath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("garbage");
+        file.close();
+        run.items.append(entry(QStringLiteral("a.pdf"), 1));
+        run.firstOutputPage = {1};
+        apply(run.options, choice);
+        run.options.createBookmarks = create;
+        QCOMPARE(run.run(&BookmarkPass).status, PassStatus::Unchanged);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QTEST_GUILESS_MAIN(TestBookmarkPass)
+#include "tst_bookmarkpass.moc"
