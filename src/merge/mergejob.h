@@ -34,3 +34,7 @@ struct MergeResult
 
 // "Merging file page: 3 / 9"
 QString MergingPageStatus(int pageCounter, int totalPages);
+
+// The output path as the merge writes it: ".pdf" is appended unless the text after the last "." already is "pdf"
+// in any letter case.
+QString EnsurePdfExtension(const QString& outputPath);

@@ -8,7 +8,14 @@
 
 // Builds the output of one job. run() is called on the worker's own thread and uses its own engine; it touches
 // nothing outside the job and reports only through the signals below (connect them queued, or blocking-queued
-// where the interface must have shown a text before the worker goes on).
+// where the interface must have shown a text before the worker goes on). The worker never writes the
+// application's list: whoever owns it puts each reported result text into that entry's FileNote, on its own
+// thread.
+//
+// The output is built in a hidden file beside it and renamed into place at the very end, so a stopped or failed
+// merge leaves no output and no temporary file, an existing output stays untouched until then, and the output may
+// be one of the inputs. Pause, hold and stop take effect at the next safe point: before every visit of an entry,
+// before saving, between the passes and before the final rename.
 class MergeWorker : public QObject
 {
     Q_OBJECT
@@ -30,6 +37,10 @@ signals:
     void finished(const MergeResult& result);
 
 private:
+    class Sweeper;
+    friend class Sweeper;
+    void runJob(QString& intermediate);
+
     MergeJob m_job;
     MergeControl& m_control;
     MergeResult m_result;

@@ -1,0 +1,344 @@
+#include "mergeworker.h"
+
+#include "outputpasses.h"
+#include "sweeprules.h"
+
+#include "pdf/pdfcomponent.h"
+#include "platform/productinfo.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+QString failureText(int code)
+{
+    return QCoreApplication::translate("MergeWorker", "Merged failed! Error code :") + QString::number(code);
+}
+
+QString engineReason(int code)
+{
+    switch (code) {
+    case PdfErrorCode::CannotRead:
+        return QCoreApplication::translate("MergeWorker", "an input file could not be read, or changed while merging");
+    case PdfErrorCode::CannotWrite:
+        return QCoreApplication::translate("MergeWorker", "the file cannot be written");
+    default:
+        return QCoreApplication::translate("MergeWorker", "the PDF engine reported error %1").arg(code);
+    }
+}
+
+// The file the output is built in before it is renamed into place: hidden, unique, and in the output's own
+// folder, so the final rename neither copies across file systems nor can meet the output's or an input's path.
+// The name is only reserved here; the engine's save creates the file with the usual permissions.
+QString reserveIntermediatePath(const QString& outputPath)
+{
+    const QFileInfo output(outputPath);
+    QTemporaryFile reservation(
+        output.absoluteDir().filePath(QLatin1Char('.') + output.fileName() + QStringLiteral(".XXXXXX.part")));
+    reservation.setAutoRemove(false);
+    if (!reservation.open())
+        return {};
+    const QString path = reservation.fileName();
+    reservation.close();
+    QFile::remove(path);
+    return path;
+}
+
+// Renames `from` over `to` in one step: an existing `to` is replaced atomically, never first removed.
+bool replaceFile(const QString& from, const QString& to, QString* reason)
+{
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
+                            error);
+    if (error && reason)
+        *reason = QString::fromStdString(error.message());
+    return !error;
+}
+
+} // namespace
+
+MergeWorker::MergeWorker(MergeJob job, MergeControl& control, QObject* parent)
+    : QObject(parent), m_job(std::move(job)), m_control(control)
+{}
+
+// Takes the pages the sweep rules decide into the output document and reports every visit.
+class MergeWorker::Sweeper : public SweepHandler
+{
+public:
+    Sweeper(MergeWorker& worker, PdfComponent& pdf, int output) : m_worker(worker), m_pdf(pdf), m_output(output)
+    {
+        m_firstOutputPage.fill(0, worker.m_job.items.size());
+    }
+
+    double m_defaultPageWidth = 0;
+    double m_defaultPageHeight = 0;
+    int m_paddingDocument = 0; // loaded once for the whole job, 0 when it did not load
+    int m_counter = 0;         // pages added to the output so far
+    int m_failedEntries = 0;
+    QList<int> m_firstOutputPage;
+
+    bool proceed() override { return m_worker.m_control.checkpoint(); }
+
+    bool open(int, CMergeFileItem& item) override
+    {
+        if (IsPdfEntry(item)) {
+            m_pdf.SetAdvancePassword(item.FilePassword);
+            const int loaded = m_pdf.LoadFromFile(item.FilePath);
+            m_pdf.SetAdvancePassword(QString());
+            if (loaded != 1)
+                return false;
+            item.DocumentId = m_pdf.SelectedDocument();
+            return item.DocumentId != 0;
+        }
+        m_pdf.CompressImages(1);
+        item.ImageId = m_pdf.AddImageFromFile(item.FilePath, 0);
+        return item.ImageId != 0;
+    }
+
+    bool addPdfPages(int index, CMergeFileItem& item, const QList<int>& pages, const QString& rangeText) override
+    {
+        Q_UNUSED(pages);
+        m_pdf.SelectDocument(m_output);
+        const int before = m_pdf.PageCount();
+        if (m_pdf.CopyPageRanges(item.DocumentId, rangeText) != 1)
+            return false;
+        noteAdded(index, m_pdf.PageCount() - before);
+        return true;
+    }
+
+    bool addImagePage(int index, CMergeFileItem& item) override
+    {
+        if (m_pdf.SelectImage(item.ImageId) != 1)
+            return false;
+        // One pixel is one point at 300 dots per inch. Computed wide: a large image at a low resolution would
+        // overflow 32 bits.
+        const qint64 dpi = m_worker.m_job.options.imageDpi;
+        const double width = double(std::max<qint64>(qint64(m_pdf.ImageWidth()) * 300 / dpi, 1));
+        const double height = double(std::max<qint64>(qint64(m_pdf.ImageHeight()) * 300 / dpi, 1));
+        m_pdf.SelectDocument(m_output);
+        const int page = m_pdf.NewPage();
+        if (page == 0)
+            return false;
+        if (m_pdf.SelectPage(page) != 1 || m_pdf.SetPageDimensions(width, height) != 1 ||
+            m_pdf.DrawImage(0, height, width, height) != 1) {
+            m_pdf.DeletePages(page, 1);
+            return false;
+        }
+        noteAdded(index, 1);
+        return true;
+    }
+
+    void addPadding(int) override
+    {
+        m_pdf.SelectDocument(m_output);
+        if (m_worker.m_job.options.paddingType == 0) {
+            const int page = m_pdf.NewPage();
+            if (page != 0 && m_pdf.SelectPage(page) == 1 &&
+                m_pdf.SetPageDimensions(m_defaultPageWidth, m_defaultPageHeight) == 1) {
+                ++m_counter;
+            } else if (page != 0) {
+                m_pdf.DeletePages(page, 1);
+            }
+            return;
+        }
+        if (m_paddingDocument == 0)
+            return;
+        const int before = m_pdf.PageCount();
+        if (m_pdf.MergeDocument(m_paddingDocument) == 1)
+            m_counter += m_pdf.PageCount() - before;
+    }
+
+    void merged(int index, bool isImage) override
+    {
+        emit m_worker.entryReported(index, QCoreApplication::translate("MergeWorker", "Merged OK"),
+                                    isImage ? CMergeFileItem::IconImageMerged : CMergeFileItem::IconPdfMerged);
+        if (m_counter > m_worker.m_job.totalPages) {
+            // The plan cannot foresee everything (a file changed since it was planned): the bar grows rather
+            // than the count passing its total.
+            m_worker.m_job.totalPages = m_counter;
+            emit m_worker.progressRangeChanged(0, m_counter);
+        }
+        emit m_worker.statusChanged(MergingPageStatus(m_counter, m_worker.m_job.totalPages));
+        emit m_worker.progressChanged(m_counter);
+    }
+
+    void failed(int index, int code) override
+    {
+        ++m_failedEntries;
+        emit m_worker.entryReported(index, failureText(code), CMergeFileItem::IconMergeFailed);
+    }
+
+private:
+    void noteAdded(int index, int pages)
+    {
+        if (pages > 0 && m_firstOutputPage[index] == 0)
+            m_firstOutputPage[index] = m_counter + 1;
+        m_counter += std::max(pages, 0);
+    }
+
+    MergeWorker& m_worker;
+    PdfComponent& m_pdf;
+    int m_output;
+};
+
+void MergeWorker::run()
+{
+    m_result = MergeResult{};
+    QString intermediate;
+    try {
+        runJob(intermediate);
+    } catch (...) {
+        m_result.outcome = MergeOutcome::Failed;
+        m_result.message = tr("The merge failed unexpectedly; no output was written.");
+    }
+    // Whatever ended the job, the intermediate file must not stay behind.
+    if (!intermediate.isEmpty() && QFileInfo::exists(intermediate))
+        QFile::remove(intermediate);
+    emit finished(m_result);
+}
+
+void MergeWorker::runJob(QString& intermediate)
+{
+    emit captionChanged(tr("Merging files..."));
+    if (m_job.items.isEmpty()) {
+        m_result.outcome = MergeOutcome::NothingAdded;
+        m_result.message = tr("The list is empty: no output was written.");
+        return;
+    }
+    std::unique_ptr<PdfComponent> pdf = PdfComponent::create();
+    if (!pdf) {
+        m_result.outcome = MergeOutcome::Failed;
+        m_result.message = tr("The PDF engine could not be started (error code 100); no output was written.");
+        return;
+    }
+    intermediate = reserveIntermediatePath(m_job.outputPath);
+    if (intermediate.isEmpty()) {
+        m_result.outcome = MergeOutcome::Failed;
+        m_result.message = tr("Cannot write in the folder of %1; no output was written.")
+                               .arg(QDir::toNativeSeparators(m_job.outputPath));
+        return;
+    }
+
+    const int output = pdf->NewDocument();
+    if (output == 0) {
+        m_result.outcome = MergeOutcome::Failed;
+        m_result.message = tr("The output document could not be created; no output was written.");
+        return;
+    }
+    Sweeper sweeper(*this, *pdf, output);
+    pdf->SelectDocument(output);
+    sweeper.m_defaultPageHeight = pdf->PageHeight();
+    sweeper.m_defaultPageWidth = pdf->PageWidth();
+
+    const MergeOptions& options = m_job.options;
+    if (options.padOddDocuments && options.paddingType != 0 && !options.paddingFile.isEmpty()) {
+        pdf->SetAdvancePassword(options.paddingFilePassword);
+        if (pdf->LoadFromFile(options.paddingFile) == 1)
+            sweeper.m_paddingDocument = pdf->SelectedDocument();
+        pdf->SetAdvancePassword(QString());
+        pdf->SelectDocument(output);
+    }
+
+    emit progressRangeChanged(0, m_job.totalPages);
+    emit progressChanged(0);
+
+    MergeFileList working = m_job.items;
+    const bool completed = RunSweeps(working, SweepSettings{options.imageDpi, options.padOddDocuments}, sweeper);
+    m_result.pagesAdded = sweeper.m_counter;
+    m_result.failedEntries = sweeper.m_failedEntries;
+
+    // Every input stays loaded until the output is saved: copied pages read their data from them while saving.
+    auto releaseDocuments = [&] {
+        for (const CMergeFileItem& item : working) {
+            if (item.DocumentId != 0)
+                pdf->RemoveDocument(item.DocumentId);
+        }
+        if (sweeper.m_paddingDocument != 0)
+            pdf->RemoveDocument(sweeper.m_paddingDocument);
+        pdf->RemoveDocument(output);
+    };
+
+    if (!completed || !m_control.checkpoint()) {
+        releaseDocuments();
+        m_result.outcome = MergeOutcome::Stopped;
+        m_result.message = tr("User cancel the process!");
+        return;
+    }
+    if (sweeper.m_counter == 0) {
+        releaseDocuments();
+        m_result.outcome = MergeOutcome::NothingAdded;
+        m_result.message = tr("No page could be taken from the files in the list; no output was written.");
+        return;
+    }
+
+    emit statusChanged(tr("Saving file..."));
+    pdf->SelectDocument(output);
+    pdf->DeletePages(1, 1); // the empty page the new document started with
+    pdf->SetInformation(5, ProductInfo::creatorText());
+    pdf->SetInformation(6, ProductInfo::creatorText());
+    const int saved = pdf->SaveToFile(intermediate);
+    const int saveError = pdf->LastErrorCode();
+    releaseDocuments();
+    if (saved != 1) {
+        m_result.outcome = MergeOutcome::Failed;
+        m_result.message =
+            tr("The merged file could not be saved: %1. No output was written.").arg(engineReason(saveError));
+        return;
+    }
+
+    emit progressRangeChanged(0, 6);
+    bool bookmarksAllowed = true;
+    for (const CMergeFileItem& item : m_job.items) {
+        const MergeMethodType type = item.Method.Type;
+        if (type == MergeMethodType::Mix || type == MergeMethodType::ReverseMix || type == MergeMethodType::Repeat)
+            bookmarksAllowed = false;
+    }
+    const PassContext context{*pdf,
+                              intermediate,
+                              QString(),
+                              QFileInfo(m_job.outputPath).fileName(),
+                              m_job.options,
+                              m_job.items,
+                              sweeper.m_firstOutputPage};
+    const PassRunResult passes = RunOutputPasses(context, bookmarksAllowed, [this](int position) {
+        emit progressChanged(position);
+        return m_control.checkpoint();
+    });
+    if (passes.stopped || !m_control.checkpoint()) {
+        m_result.outcome = MergeOutcome::Stopped;
+        m_result.message = tr("User cancel the process!");
+        return;
+    }
+    m_result.problems = passes.problems;
+
+    // A replaced output keeps who may read it.
+    if (QFileInfo::exists(m_job.outputPath))
+        QFile::setPermissions(intermediate, QFile::permissions(m_job.outputPath));
+    QString reason;
+    if (!replaceFile(intermediate, m_job.outputPath, &reason)) {
+        m_result.outcome = MergeOutcome::Failed;
+        m_result.message =
+            tr("The output %1 could not be written: %2.").arg(QDir::toNativeSeparators(m_job.outputPath), reason);
+        return;
+    }
+    intermediate.clear();
+
+    const bool clean = m_result.failedEntries == 0 && m_result.problems.isEmpty();
+    m_result.outcome = clean ? MergeOutcome::Written : MergeOutcome::WrittenWithProblems;
+    if (!clean) {
+        QStringList parts;
+        if (m_result.failedEntries > 0)
+            parts << tr("%n file(s) could not be merged", nullptr, m_result.failedEntries);
+        if (!m_result.problems.isEmpty())
+            parts << tr("%n option(s) could not be applied", nullptr, int(m_result.problems.size()));
+        m_result.message = tr("The output was written, but %1.").arg(parts.join(tr(" and ")));
+    }
+}

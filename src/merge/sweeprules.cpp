@@ -1,0 +1,190 @@
+#include "sweeprules.h"
+
+#include "filelist/pagerange.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+QList<int> pageSpan(int from, int to)
+{
+    QList<int> pages;
+    if (from <= to) {
+        pages.reserve(to - from + 1);
+        for (int p = from; p <= to; ++p)
+            pages.append(p);
+    } else {
+        pages.reserve(from - to + 1);
+        for (int p = from; p >= to; --p)
+            pages.append(p);
+    }
+    return pages;
+}
+
+// The pages one visit of a PDF entry takes, moving its cursor and setting Finished as the method says. Every page
+// lies within 1..N, so what the planner lists is exactly what the engine is asked to copy.
+QList<int> takeTurn(CMergeFileItem& item)
+{
+    const int pageCount = std::max(item.FilePageCount, 0);
+    const MergeMethod& method = item.Method;
+    switch (method.Type) {
+    case MergeMethodType::Whole:
+        item.Finished = 1;
+        return pageCount > 0 ? pageSpan(1, pageCount) : QList<int>();
+    case MergeMethodType::Range:
+        item.Finished = 1;
+        return NormalizePageList(ParsePageRange(method.RangeText, pageCount), pageCount);
+    case MergeMethodType::Mix: {
+        // A turn below one page (only a hand-edited list file can hold it) would never finish the entry.
+        const int every = std::max(method.MixEvery, 1);
+        const int start = std::max(item.MixCursor, 1);
+        const int end = int(std::min<qint64>(qint64(start) + every - 1, pageCount));
+        item.MixCursor = end + 1;
+        if (end >= pageCount)
+            item.Finished = 1;
+        return start <= end ? pageSpan(start, end) : QList<int>();
+    }
+    case MergeMethodType::ReverseMix: {
+        const int every = std::max(method.ReverseMixEvery, 1);
+        const int upper = std::min(item.MixCursor, pageCount);
+        const int lower = int(std::max<qint64>(qint64(upper) - every + 1, 1));
+        item.MixCursor = lower - 1;
+        if (lower <= 1)
+            item.Finished = 1;
+        if (upper < lower)
+            return {};
+        return method.ReversePages ? pageSpan(lower, upper) : pageSpan(upper, lower);
+    }
+    case MergeMethodType::Repeat:
+        return pageCount > 0 ? pageSpan(1, pageCount) : QList<int>();
+    case MergeMethodType::NotAvailable:
+    default:
+        item.Finished = 1;
+        return {};
+    }
+}
+
+bool waitsForPredecessor(const MergeFileList& list, qsizetype index)
+{
+    for (qsizetype i = index - 1; i >= 0; --i) {
+        const CMergeFileItem& before = list.at(i);
+        if (before.Finished)
+            return false;
+        if (before.Method.Type != MergeMethodType::Repeat)
+            return true;
+    }
+    return false;
+}
+
+bool sweepsAreOver(const MergeFileList& list)
+{
+    return std::all_of(list.begin(), list.end(), [](const CMergeFileItem& item) {
+        return item.Finished || item.Method.Type == MergeMethodType::Repeat;
+    });
+}
+
+} // namespace
+
+bool IsPdfEntry(const CMergeFileItem& item)
+{
+    const qsizetype dot = item.FilePath.lastIndexOf(QLatin1Char('.'));
+    const QStringView extension = dot < 0 ? QStringView(item.FilePath) : QStringView(item.FilePath).mid(dot + 1);
+    return extension.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
+}
+
+QString RangeTextOf(const QList<int>& pages)
+{
+    QString text;
+    qsizetype i = 0;
+    while (i < pages.size()) {
+        qsizetype j = i;
+        const int step = (i + 1 < pages.size() && (pages[i + 1] - pages[i] == 1 || pages[i + 1] - pages[i] == -1))
+                             ? pages[i + 1] - pages[i]
+                             : 0;
+        if (step != 0) {
+            while (j + 1 < pages.size() && pages[j + 1] - pages[j] == step)
+                ++j;
+        }
+        if (!text.isEmpty())
+            text += QLatin1Char(',');
+        text += QString::number(pages[i]);
+        if (j > i)
+            text += QLatin1Char('-') + QString::number(pages[j]);
+        i = j + 1;
+    }
+    return text;
+}
+
+bool RunSweeps(MergeFileList& working, const SweepSettings& settings, SweepHandler& handler)
+{
+    const qsizetype count = working.size();
+    std::vector<bool> opened(size_t(count), false);
+    while (true) {
+        for (qsizetype index = 0; index < count; ++index) {
+            if (!handler.proceed())
+                return false;
+            CMergeFileItem& item = working[index];
+            if (item.Finished)
+                continue;
+            const int i = int(index);
+            const bool isPdf = IsPdfEntry(item);
+            if (!item.Accessible) {
+                item.Finished = 1;
+                handler.failed(i, MergeFailure::Locked);
+                continue;
+            }
+            if (!opened[size_t(index)]) {
+                opened[size_t(index)] = true;
+                // A PDF found unreadable when it was added, or a file gone since, is known not to give pages
+                // without trying it; the planner decides the same way, so the two agree.
+                const bool knownUnreadable = isPdf && item.StateIcon == CMergeFileItem::IconPdfUnreadable;
+                if (knownUnreadable || !QFileInfo::exists(item.FilePath) || !handler.open(i, item)) {
+                    item.Finished = 1;
+                    handler.failed(i, MergeFailure::CannotLoad);
+                    continue;
+                }
+            }
+            const MergeMethodType type = item.Method.Type;
+            // Mixing and repeating entries, images among them, take their turn in every sweep.
+            const bool waits = type == MergeMethodType::Whole || type == MergeMethodType::Range ||
+                               (!isPdf && type != MergeMethodType::Repeat);
+            if (waits && waitsForPredecessor(working, index)) {
+                index = -1; // the sweep starts again from the first entry
+                continue;
+            }
+            if (!isPdf) {
+                if (settings.imageDpi < 1) {
+                    item.Finished = 1;
+                    handler.failed(i, MergeFailure::NoImageSize);
+                    continue;
+                }
+                if (!handler.addImagePage(i, item)) {
+                    item.Finished = 1;
+                    handler.failed(i, MergeFailure::CannotLoad);
+                    continue;
+                }
+                if (type != MergeMethodType::Repeat)
+                    item.Finished = 1;
+                handler.merged(i, true);
+                continue;
+            }
+            const QList<int> pages = takeTurn(item);
+            if (!pages.isEmpty()) {
+                if (!handler.addPdfPages(i, item, pages, RangeTextOf(pages))) {
+                    item.Finished = 1;
+                    handler.failed(i, MergeFailure::CannotLoad);
+                    continue;
+                }
+                // The test is on the file's page count, not on the pages this visit took.
+                if (settings.padOddDocuments && item.FilePageCount % 2 != 0)
+                    handler.addPadding(i);
+            }
+            handler.merged(i, false);
+        }
+        if (sweepsAreOver(working))
+            return true;
+    }
+}

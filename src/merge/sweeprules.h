@@ -1,0 +1,63 @@
+#pragma once
+
+#include "filelist/mergefileitem.h"
+
+#include <QList>
+#include <QString>
+
+// The one place that decides which pages each entry gives and in which order. The planner and the merge worker
+// both drive their work from RunSweeps(), so the preview always shows what a merge writes.
+//
+// The list is visited in sweeps from entry 0 upward. Mixing entries give one turn per sweep, a Repeat entry gives
+// all its pages in every sweep, and a Whole, Range or image entry waits (the sweep starts again from entry 0 at
+// once) until the nearest entry before it that is not an unfinished Repeat entry is finished. Looking past Repeat
+// entries matters: a Repeat entry never finishes, so an entry waiting on one would wait for ever. The sweeps end
+// when every entry is finished or repeats.
+
+// Result codes shown as "Merged failed! Error code :<code>".
+namespace MergeFailure {
+inline constexpr int CannotLoad = 101;  // the file is missing, cannot be read, or its pages cannot be copied
+inline constexpr int Locked = 102;      // no password opens it
+inline constexpr int NoImageSize = 103; // an image cannot be given a page size (image resolution below 1)
+} // namespace MergeFailure
+
+struct SweepSettings
+{
+    int imageDpi = 300;
+    bool padOddDocuments = false;
+};
+
+// What the planner or the worker does when the rules have decided. Every call concerns the entry at `index` of
+// the working list given to RunSweeps().
+class SweepHandler
+{
+public:
+    virtual ~SweepHandler() = default;
+
+    // A safe point before each visit. False ends the sweeps at once (the merge was stopped).
+    virtual bool proceed() { return true; }
+    // The first visit of an entry that may give pages: load what it needs. False: it cannot be read; it is
+    // finished and reported failed (CannotLoad).
+    virtual bool open(int index, CMergeFileItem& item) = 0;
+    // Appends these pages of the entry's PDF, in this order. `rangeText` names exactly these pages in this order
+    // in the page-range syntax. False: nothing could be added; the entry is finished and reported failed (CannotLoad).
+    virtual bool addPdfPages(int index, CMergeFileItem& item, const QList<int>& pages, const QString& rangeText) = 0;
+    // Appends one page showing the entry's image. False: the entry is finished and reported failed.
+    virtual bool addImagePage(int index, CMergeFileItem& item) = 0;
+    // Follows the pages of an odd-length PDF entry.
+    virtual void addPadding(int index) = 0;
+    // One visit ended: merged (possibly with no pages, as a Range naming no page), or failed with a code.
+    virtual void merged(int index, bool isImage) = 0;
+    virtual void failed(int index, int code) = 0;
+};
+
+// Runs the sweeps over `working` (a copy: its MixCursor and Finished change). False when proceed() stopped them.
+bool RunSweeps(MergeFileList& working, const SweepSettings& settings, SweepHandler& handler);
+
+// Whether an entry is taken as a PDF: the text after the last "." of its path is "pdf" in any letter case.
+// Everything else is an image.
+bool IsPdfEntry(const CMergeFileItem& item);
+
+// A page-range text naming exactly `pages` in their order: runs of consecutive pages, rising or falling, become
+// "a-b" ("5-4" walks down).
+QString RangeTextOf(const QList<int>& pages);
