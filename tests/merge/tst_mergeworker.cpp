@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFOutlineDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <atomic>
@@ -522,6 +523,74 @@ private slots:
         thread.join();
         QCOMPARE(recorder.results, (QStringList{"0:Merged OK:1", "1:Merged OK:1", "2:Merged OK:1"}));
         QCOMPARE(received.pagesAdded, 6);
+    }
+
+    void passesWorkOnTheSavedFile_data()
+    {
+        QTest::addColumn<QString>("secondMethod");
+        QTest::addColumn<QStringList>("bookmarks"); // "title@page"
+        QTest::addColumn<QStringList>("texts");
+        // Bookmarks point at the first page each file really gave: a gives only its page 2, then a blank page
+        // because it has 3 pages.
+        QTest::newRow("whole files get bookmarks")
+            << "Whole" << QStringList{"a@1", "b@3"} << QStringList{"a2", "", "b1", "b2"};
+        QTest::newRow("no bookmarks when a file mixes")
+            << "Mix every:1" << QStringList{} << QStringList{"a2", "", "b1", "b2"};
+    }
+
+    void passesWorkOnTheSavedFile()
+    {
+        QFETCH(QString, secondMethod);
+        QFETCH(QStringList, bookmarks);
+        QFETCH(QStringList, texts);
+        QTemporaryDir folder;
+        MergeJob job;
+        testsupport::writeNumberedPdf(folder.filePath(QStringLiteral("a.pdf")), 3, QStringLiteral("a"));
+        testsupport::writeNumberedPdf(folder.filePath(QStringLiteral("b.pdf")), 2, QStringLiteral("b"));
+        job.items.append(pdfEntry(folder.filePath(QStringLiteral("a.pdf")), 3, QStringLiteral("Range:2")));
+        job.items.append(pdfEntry(folder.filePath(QStringLiteral("b.pdf")), 2, secondMethod));
+        job.outputPath = folder.filePath(QStringLiteral("out.pdf"));
+        job.options.padOddDocuments = true;
+        job.options.createBookmarks = true;
+        job.options.namePdfWithoutBookmarks = true;
+        job.options.stripPdfExtension = true;
+        job.options.title = QStringLiteral("Merged title");
+        // The last pass protects the file with an open password: the output must be that file as it is.
+        job.options.addSecurity = true;
+        job.options.requireOpenPassword = true;
+        job.options.openPassword = QStringLiteral("open sesame");
+        PreviewPageMap map;
+        job.totalPages = PlanOutputPages(job.items, job.options, map);
+
+        MergeControl control;
+        MergeWorker worker(job, control);
+        worker.run();
+        QVERIFY2(worker.result().outcome == MergeOutcome::Written, qPrintable(worker.result().message));
+        QCOMPARE(folderContents(folder.path()), (QStringList{"a.pdf", "b.pdf", "out.pdf"}));
+
+        QCOMPARE(testsupport::pageCount(job.outputPath), -1); // no way in without the password
+        QStringList shown = testsupport::allPageTexts(job.outputPath, job.options.openPassword);
+        for (QString& text : shown)
+            text.remove(QLatin1Char(' '));
+        QCOMPARE(shown, texts);
+
+        QPDF pdf;
+        pdf.processFile(QFile::encodeName(job.outputPath).constData(), "open sesame");
+        QCOMPARE(QString::fromStdString(pdf.getTrailer().getKey("/Info").getKey("/Title").getUTF8Value()),
+                 job.options.title);
+        QPDFOutlineDocumentHelper outlines(pdf);
+        QStringList found;
+        const auto pages = QPDFPageDocumentHelper(pdf).getAllPages();
+        for (QPDFOutlineObjectHelper& outline : outlines.getTopLevelOutlines()) {
+            QPDFObjectHandle target = outline.getDestPage();
+            int number = 0;
+            for (size_t i = 0; i < pages.size(); ++i) {
+                if (pages[i].getObjectHandle().getObjGen() == target.getObjGen())
+                    number = int(i) + 1;
+            }
+            found << QString::fromStdString(outline.getTitle()) + QLatin1Char('@') + QString::number(number);
+        }
+        QCOMPARE(found, bookmarks);
     }
 
     void outputPathGetsPdfExtension_data()
