@@ -9,6 +9,7 @@
 #include "support/pdffixtures.h"
 
 #include <QImage>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -323,6 +324,98 @@ private slots:
         QCOMPARE(RangeTextOf(pages), text);
         QCOMPARE(NormalizePageList(ParsePageRange(text, 20), 20),
                  NormalizePageList(QList<int>(pages.begin(), pages.end()), 20));
+    }
+
+    void randomListsEndAndAgree()
+    {
+        // Lists drawn at random (fixed seed) from every method, odd turn sizes and cursors included: each must
+        // end in the planner and in the worker, the two must give the same pages, and every entry that does not
+        // repeat must give each of its pages exactly once.
+        QRandomGenerator random(20261212);
+        const QStringList methods{"Whole",
+                                  "Range:3-1,2",
+                                  "Range:-1",
+                                  "Range:9",
+                                  "Mix every:1",
+                                  "Mix every:2",
+                                  "Mix every:0",
+                                  "Reverse mix every:1",
+                                  "Reverse mix every:2-Reverse page",
+                                  "Reverse mix every:0",
+                                  "Repeat",
+                                  "N/A"};
+        for (int round = 0; round < 40; ++round) {
+            Fixture fixture;
+            QStringList entries;
+            const int count = 1 + int(random.bounded(5));
+            for (int i = 0; i < count; ++i) {
+                const QString label(QChar(u'A' + i));
+                const int roll = int(random.bounded(10));
+                if (roll == 0)
+                    entries << label + (random.bounded(2) ? QStringLiteral(" png 1 Repeat")
+                                                          : QStringLiteral(" png 1 Whole"));
+                else if (roll == 1)
+                    entries << label + QStringLiteral(" locked 2 Whole");
+                else
+                    entries << QStringLiteral("%1 pdf %2 %3")
+                                   .arg(label)
+                                   .arg(1 + random.bounded(5))
+                                   .arg(methods[int(random.bounded(int(methods.size())))]);
+            }
+            MergeFileList list = fixture.list(entries);
+            // A cursor left beyond the document (the file shrank since the method was chosen) must not matter.
+            for (CMergeFileItem& item : list) {
+                if (random.bounded(4) == 0)
+                    item.MixCursor = int(random.bounded(9)) - 1;
+            }
+            const MergeOptions options = fixture.options(random.bounded(2) ? BlankPadding : NoPadding, 300);
+            const QString context = entries.join(QStringLiteral(" | "));
+
+            PreviewPageMap plan;
+            PlanOutputPages(list, options, plan);
+            QStringList planned;
+            QMap<int, QList<int>> pagesOf;
+            for (const STPreviewData& page : plan) {
+                if (page.ItemIndex < 0) {
+                    planned << QString();
+                    continue;
+                }
+                pagesOf[page.ItemIndex].append(page.PageNumber);
+                const EntrySpec spec = parseEntry(entries[page.ItemIndex]);
+                planned << (spec.kind == QLatin1String("png") ? QString()
+                                                              : spec.label + QString::number(page.PageNumber));
+            }
+            for (auto it = pagesOf.cbegin(); it != pagesOf.cend(); ++it) {
+                const CMergeFileItem& item = list.at(it.key());
+                if (item.Method.Type == MergeMethodType::Repeat || !IsPdfEntry(item))
+                    continue;
+                QList<int> sorted = it.value();
+                std::sort(sorted.begin(), sorted.end());
+                QVERIFY2(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end(), qPrintable(context));
+                if (item.Method.Type == MergeMethodType::Whole || item.Method.Type == MergeMethodType::Mix ||
+                    item.Method.Type == MergeMethodType::ReverseMix)
+                    QVERIFY2(sorted.size() <= item.FilePageCount, qPrintable(context));
+            }
+
+            MergeJob job;
+            job.items = list;
+            job.options = options;
+            job.outputPath = fixture.path(QStringLiteral("out.pdf"));
+            job.totalPages = int(plan.size());
+            MergeControl control;
+            MergeWorker worker(job, control);
+            worker.run();
+            QVERIFY2(worker.result().pagesAdded == plan.size(), qPrintable(context));
+            if (plan.isEmpty()) {
+                QVERIFY2(worker.result().outcome == MergeOutcome::NothingAdded, qPrintable(context));
+                continue;
+            }
+            QStringList texts = testsupport::allPageTexts(job.outputPath);
+            for (QString& text : texts)
+                text.remove(QLatin1Char(' '));
+            QVERIFY2(texts == planned, qPrintable(context + QStringLiteral("\nplan:   ") + planned.join(u',') +
+                                                  QStringLiteral("\noutput: ") + texts.join(u',')));
+        }
     }
 
     void pdfEntryIsToldByItsExtension_data()
