@@ -71,9 +71,12 @@ int ProbeFile(const QString& password, const QString& path, CMergeFileItem& item
         return 1;
     }
 
-    const int analysis = pdf.AnalyseFile(path, password);
+    // Opening a pipe or a device would wait for a writer that may never come; none of them holds a document.
+    const QFileInfo info(path);
+    const bool special = info.exists() && !info.isFile();
+    const int analysis = special ? 0 : pdf.AnalyseFile(path, password);
     if (analysis == 0) {
-        if (pdf.LastErrorCode() == PdfErrorCode::NeedPassword) {
+        if (!special && pdf.LastErrorCode() == PdfErrorCode::NeedPassword) {
             // The metadata a list file gave a locked entry is all there is to show for it, so it stays.
             item.FilePassword = QStringLiteral("Locked");
             item.Accessible = 0;

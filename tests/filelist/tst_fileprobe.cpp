@@ -12,6 +12,10 @@
 
 #include <limits>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 // Makes the engine factory fail for as long as it lives.
@@ -148,6 +152,23 @@ private slots:
         QCOMPARE(item.MixCursor, untouched.MixCursor);
         QCOMPARE(item.Method.RangeText, untouched.Method.RangeText);
         QCOMPARE(item.Method.MixEvery, untouched.Method.MixEvery);
+    }
+
+    void specialFilesAreNotOpened()
+    {
+#ifdef Q_OS_UNIX
+        // Nobody writes to this pipe: opening it to read would wait for ever.
+        const QString fifo = path(QStringLiteral("pipe.pdf"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        MergeFileList list;
+        QCOMPARE(AddPathsToList(list, {fifo, path(QStringLiteral("plain.pdf"))}, AddPathsMode::Dropped), 0);
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list.at(0).StateIcon, int(CMergeFileItem::IconPdfUnreadable));
+        QCOMPARE(list.at(0).FileSize, std::uint64_t(0));
+        QCOMPARE(list.at(1).FilePageCount, 3);
+#else
+        QSKIP("named pipes are a POSIX matter");
+#endif
     }
 
     void unicodeAndLongPaths()
