@@ -1,6 +1,7 @@
 #include "mergearguments.h"
 
 #include "filelist/pagerange.h"
+#include "merge/mergejob.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -79,14 +80,6 @@ bool parseMethodArgument(const QString& text, MergeMethod& method, QString& erro
     return true;
 }
 
-QString outputPathWithExtension(const QString& path)
-{
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    if (dot >= 0 && path.mid(dot + 1).compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
-        return path;
-    return path + QStringLiteral(".pdf");
-}
-
 bool parseMergeArguments(const QStringList& arguments, bool takesOutput, MergeArguments& parsed, QString& error)
 {
     MergeMethod method;
@@ -140,7 +133,7 @@ bool parseMergeArguments(const QStringList& arguments, bool takesOutput, MergeAr
                 error = QStringLiteral("an empty output name");
                 return false;
             }
-            parsed.outputPath = outputPathWithExtension(absolute(value));
+            parsed.outputPath = EnsurePdfExtension(absolute(value)); // as the desktop program does
             outputGiven = true;
         } else if (takeOptionValue(arguments, i, u"--options", u"", value, error)) {
             if (!error.isEmpty())

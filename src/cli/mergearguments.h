@@ -34,10 +34,6 @@ bool parseMergeArguments(const QStringList& arguments, bool takesOutput, MergeAr
 // is reported instead of silently becoming another method. False with a message for the person otherwise.
 bool parseMethodArgument(const QString& text, MergeMethod& method, QString& error);
 
-// The path the output is written to: ".pdf" is appended unless the text after the last "." already is "pdf" in
-// any letter case, as the desktop program does before a merge.
-QString outputPathWithExtension(const QString& path);
-
 // Reads `--name VALUE` and `--name=VALUE` (and `-o VALUE`) forms. On a match, index is advanced past the value.
 // Returns false when arguments[index] is not that option; sets error when the value is missing.
 bool takeOptionValue(const QStringList& arguments, qsizetype& index, QStringView name, QStringView shortName,

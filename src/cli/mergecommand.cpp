@@ -1,15 +1,279 @@
 #include "clicommands.h"
+#include "interruptwatch.h"
+#include "mergearguments.h"
+#include "progressline.h"
 
+#include "filelist/fileprobe.h"
+#include "filelist/listfile.h"
+#include "merge/mergecontrol.h"
+#include "merge/mergejob.h"
+#include "merge/mergeworker.h"
+#include "merge/previewpagemap.h"
+#include "options/mergeoptions.h"
+#include "pdf/pdfcomponent.h"
+#include "platform/terminal.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QTextStream>
+#include <QThread>
 
-int runMergeCommand(const QStringList&)
+#include <memory>
+#include <optional>
+
+namespace {
+
+const char mergeUsage[] =
+    "Usage: vellumo-cli merge -o OUTPUT [--options FILE.ini] [--list FILE.lis] [--method TEXT] [--password TEXT]\n"
+    "                         [INPUT...]\n"
+    "Joins the inputs, PDF documents and images, in the order given into OUTPUT (\".pdf\" is appended unless\n"
+    "the name ends in it) and prints each entry's result: its path, a tab, and the text the list shows.\n";
+const char planUsage[] =
+    "Usage: vellumo-cli plan [--options FILE.ini] [--list FILE.lis] [--method TEXT] [--password TEXT]\n"
+    "                        [INPUT...]\n"
+    "Prints the pages the merge would write, one per line: the index of the list entry (from 0;\n"
+    "-2 a page of the padding PDF, -3 a blank padding page), a blank, and its page number.\n";
+const char commonUsage[] =
+    "  -o, --output FILE   the output PDF (merge only); an existing file is replaced\n"
+    "  --options FILE.ini  the output options; without it, the defaults\n"
+    "  --list FILE.lis     appends the entries of a list file here, with their own methods and passwords\n"
+    "  --method TEXT       how pages are taken from the inputs that follow: \"Whole\" (the default),\n"
+    "                      \"Range:1-3,7,-1\", \"Mix every:2\", \"Reverse mix every:1\",\n"
+    "                      \"Reverse mix every:1-Reverse page\" or \"Repeat\"\n"
+    "  --password TEXT     opens the protected PDF inputs that follow (\"\" for none)\n"
+    "  --                  every argument after it is an input\n";
+const char mergeExitUsage[] =
+    "Exit status: 0 every entry merged; 1 bad arguments; 2 no output written (nothing to add, a locked input,\n"
+    "stopped, or the output could not be written); 3 written, but an entry failed or an option was not applied.\n"
+    "Ctrl-C stops the merge and writes nothing; a second Ctrl-C quits at once.\n";
+const char planExitUsage[] = "Exit status: 0 planned; 1 bad arguments; 2 a locked input or no engine.\n";
+
+constexpr int notFinished = -1;
+
+QString prefix(bool merge)
 {
-    QTextStream(stderr) << "vellumo-cli merge: not available in this build\n";
+    return merge ? QStringLiteral("vellumo-cli merge: ") : QStringLiteral("vellumo-cli plan: ");
+}
+
+// Builds the list in argument order: each input probed with its own method and password through one engine, each
+// list file appended as importing it does. Returns notFinished, or the exit status when it cannot go on.
+int buildList(bool merge, const MergeArguments& arguments, MergeFileList& list, QTextStream& err)
+{
+    std::unique_ptr<PdfComponent> pdf;
+    for (const InputArgument& input : arguments.inputs) {
+        if (InterruptWatch::interrupted())
+            return notFinished; // the caller reports the stop
+        if (input.kind == InputArgument::Kind::List) {
+            switch (LoadList(input.path, list)) {
+            case LoadListResult::Loaded:
+                break;
+            case LoadListResult::EngineUnavailable:
+                err << prefix(merge) << "Failed to add PDF documents! Error code:100\n";
+                return CliExit::NoOutput;
+            case LoadListResult::Unreadable:
+                err << prefix(merge) << "cannot read the list file " << input.path << "\n";
+                return CliExit::Usage;
+            }
+            continue;
+        }
+        if (!pdf) {
+            pdf = PdfComponent::create();
+            if (!pdf) {
+                err << prefix(merge) << "Failed to add PDF documents! Error code:100\n";
+                return CliExit::NoOutput;
+            }
+        }
+        CMergeFileItem item;
+        item.Method = input.method;
+        ProbeFile(input.password, input.path, item, *pdf);
+        item.resetMixCursor(); // after the probe: a reversed mix starts from the last page
+        list.append(item);
+    }
+    return notFinished;
+}
+
+// A locked entry cannot give pages; like the desktop's Merge command, refuse the whole job and name each one.
+bool refuseLockedEntries(bool merge, const MergeFileList& list, QTextStream& err)
+{
+    bool locked = false;
+    for (const CMergeFileItem& item : list) {
+        if (item.Accessible == 0) {
+            err << prefix(merge) << item.FilePath << ": This file is locked, please enter password at first.\n";
+            locked = true;
+        }
+    }
+    if (locked)
+        err << prefix(merge) << "give the password with --password before the file\n";
+    return locked;
+}
+
+// Shared start of both commands: arguments, list, options. Returns notFinished when the command goes on.
+int prepare(bool merge, const QStringList& rawArguments, MergeArguments& arguments, MergeFileList& list,
+            MergeOptions& options)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QString error;
+    if (!parseMergeArguments(rawArguments, merge, arguments, error)) {
+        err << prefix(merge) << error << "\n" << (merge ? mergeUsage : planUsage) << commonUsage;
+        return CliExit::Usage;
+    }
+    if (arguments.help) {
+        out << (merge ? mergeUsage : planUsage) << commonUsage << (merge ? mergeExitUsage : planExitUsage);
+        return CliExit::Ok;
+    }
+    for (const QString& warning : std::as_const(arguments.warnings))
+        err << prefix(merge) << warning << "\n";
+
+    if (!arguments.optionsPath.isEmpty()) {
+        if (!QFileInfo(arguments.optionsPath).isFile() || !options.load(arguments.optionsPath)) {
+            err << prefix(merge) << "cannot read the options file " << arguments.optionsPath << "\n";
+            return CliExit::Usage;
+        }
+    }
+
+    const int built = buildList(merge, arguments, list, err);
+    if (built != notFinished)
+        return built;
+    if (InterruptWatch::interrupted()) {
+        err << prefix(merge) << "User cancel the process!\n";
+        return CliExit::NoOutput;
+    }
+    if (refuseLockedEntries(merge, list, err))
+        return CliExit::NoOutput;
+    return notFinished;
+}
+
+int exitStatusOf(MergeOutcome outcome)
+{
+    switch (outcome) {
+    case MergeOutcome::Written:
+        return CliExit::Ok;
+    case MergeOutcome::WrittenWithProblems:
+        return CliExit::Incomplete;
+    case MergeOutcome::NothingAdded:
+    case MergeOutcome::Stopped:
+    case MergeOutcome::Failed:
+        break;
+    }
     return CliExit::NoOutput;
 }
 
-int runPlanCommand(const QStringList&)
+} // namespace
+
+int runPlanCommand(const QStringList& rawArguments)
 {
-    QTextStream(stderr) << "vellumo-cli plan: not available in this build\n";
-    return CliExit::NoOutput;
+    MergeArguments arguments;
+    MergeFileList list;
+    MergeOptions options;
+    const int prepared = prepare(false, rawArguments, arguments, list, options);
+    if (prepared != notFinished)
+        return prepared;
+
+    PreviewPageMap map;
+    PlanOutputPages(list, options, map);
+    QTextStream out(stdout);
+    for (const STPreviewData& page : std::as_const(map))
+        out << page.ItemIndex << ' ' << page.PageNumber << '\n';
+    return CliExit::Ok;
+}
+
+int runMergeCommand(const QStringList& rawArguments)
+{
+    // From here on Ctrl-C is a request to stop, honoured between inputs while probing and at the worker's next
+    // safe point while merging, so that an interrupted merge leaves no partial output behind.
+    InterruptWatch interrupts;
+
+    MergeArguments arguments;
+    MergeFileList list;
+    MergeOptions options;
+    const int prepared = prepare(true, rawArguments, arguments, list, options);
+    if (prepared != notFinished)
+        return prepared;
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (list.isEmpty()) {
+        err << "vellumo-cli merge: the list is empty: nothing to merge\n";
+        return CliExit::NoOutput;
+    }
+
+    MergeJob job;
+    job.options = options;
+    job.outputPath = arguments.outputPath;
+    job.items = list;
+    PreviewPageMap map;
+    job.totalPages = PlanOutputPages(list, options, map);
+    if (InterruptWatch::interrupted()) {
+        err << "vellumo-cli merge: User cancel the process!\n";
+        return CliExit::NoOutput;
+    }
+
+    const bool terminal = Terminal::standardErrorIsTerminal();
+    ProgressLine progress(terminal, terminal ? Terminal::standardErrorColumns() : 80);
+    QList<std::optional<QString>> results(list.size());
+
+    MergeControl control;
+    MergeWorker worker(std::move(job), control);
+    QThread thread;
+    thread.setObjectName(QStringLiteral("merge"));
+    worker.moveToThread(&thread);
+    QEventLoop loop;
+
+    QObject::connect(&thread, &QThread::started, &worker, &MergeWorker::run);
+    // The worker's last act: its thread may end, and with it the wait below.
+    QObject::connect(&worker, &MergeWorker::finished, &thread, &QThread::quit, Qt::DirectConnection);
+    QObject::connect(&thread, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    QObject::connect(
+        &worker, &MergeWorker::entryReported, &loop,
+        [&results](int index, const QString& text, int) {
+            if (index >= 0 && index < results.size())
+                results[index] = text;
+        },
+        Qt::QueuedConnection);
+    QObject::connect(
+        &worker, &MergeWorker::progressRangeChanged, &loop,
+        [&progress](int minimum, int maximum) { progress.setRange(minimum, maximum); }, Qt::QueuedConnection);
+    QObject::connect(
+        &worker, &MergeWorker::progressChanged, &loop, [&progress](int value) { progress.setValue(value); },
+        Qt::QueuedConnection);
+    QObject::connect(
+        &worker, &MergeWorker::statusChanged, &loop, [&progress](const QString& text) { progress.setStatus(text); },
+        Qt::QueuedConnection);
+    QObject::connect(&interrupts, &InterruptWatch::interruptRequested, &loop, [&] {
+        control.requestStop();
+        progress.clear();
+        err << "vellumo-cli merge: stopping (Ctrl-C again quits at once)\n";
+        err.flush();
+    });
+
+    thread.start();
+    loop.exec();
+    thread.wait();
+    progress.clear();
+
+    const MergeResult& result = worker.result();
+    for (qsizetype i = 0; i < list.size(); ++i)
+        out << list.at(i).FilePath << '\t' << results.at(i).value_or(QStringLiteral("Not merged")) << '\n';
+    out.flush();
+
+    for (const QString& problem : result.problems)
+        err << "vellumo-cli merge: " << problem << "\n";
+    switch (result.outcome) {
+    case MergeOutcome::Written:
+    case MergeOutcome::WrittenWithProblems:
+        if (!result.message.isEmpty() && !result.problems.contains(result.message))
+            err << "vellumo-cli merge: " << result.message << "\n";
+        err << "vellumo-cli merge: wrote " << arguments.outputPath << "\n";
+        break;
+    case MergeOutcome::Stopped:
+        err << "vellumo-cli merge: User cancel the process!\n";
+        break;
+    case MergeOutcome::NothingAdded:
+    case MergeOutcome::Failed:
+        err << "vellumo-cli merge: "
+            << (result.message.isEmpty() ? QStringLiteral("no output was written") : result.message) << "\n";
+        break;
+    }
+    return exitStatusOf(result.outcome);
 }
