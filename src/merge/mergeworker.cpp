@@ -108,10 +108,8 @@ public:
         Q_UNUSED(pages);
         m_pdf.SelectDocument(m_output);
         const int before = m_pdf.PageCount();
-        if (m_pdf.CopyPageRanges(item.DocumentId, rangeText) != 1)
-            return false;
-        noteAdded(index, m_pdf.PageCount() - before);
-        return true;
+        const bool copied = m_pdf.CopyPageRanges(item.DocumentId, rangeText) == 1;
+        return keepAppended(index, before, copied);
     }
 
     bool addImagePage(int index, CMergeFileItem& item) override
@@ -152,8 +150,7 @@ public:
         if (m_paddingDocument == 0)
             return;
         const int before = m_pdf.PageCount();
-        if (m_pdf.MergeDocument(m_paddingDocument) == 1)
-            m_counter += m_pdf.PageCount() - before;
+        keepAppended(-1, before, m_pdf.MergeDocument(m_paddingDocument) == 1);
     }
 
     void merged(int index, bool isImage) override
@@ -179,9 +176,23 @@ public:
 private:
     void noteAdded(int index, int pages)
     {
-        if (pages > 0 && m_firstOutputPage[index] == 0)
+        if (index >= 0 && pages > 0 && m_firstOutputPage[index] == 0)
             m_firstOutputPage[index] = m_counter + 1;
         m_counter += std::max(pages, 0);
+    }
+
+    // A copy that failed half-way (a source file changed on disk) may have appended pages whose data cannot be
+    // read: they go again, so the output holds only what was reported merged.
+    bool keepAppended(int index, int before, bool copied)
+    {
+        const int appended = m_pdf.PageCount() - before;
+        if (!copied) {
+            if (appended > 0)
+                m_pdf.DeletePages(before + 1, appended);
+            return false;
+        }
+        noteAdded(index, appended);
+        return true;
     }
 
     MergeWorker& m_worker;
