@@ -1,7 +1,539 @@
 #include "app/mainframe.h"
 
-CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
+#include "app/aboutdlg.h"
+#include "app/appresources.h"
+#include "app/desktopactions.h"
+#include "app/filelistmodel.h"
+#include "app/userprompts.h"
+#include "controls/svgicon.h"
+#include "controls/truecolortoolbar.h"
+#include "controls/xstatusbar.h"
+#include "filelist/fileprobe.h"
+#include "platform/appfolders.h"
+#include "platform/productinfo.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+QString iconPath(const QString& name)
 {
-    setWindowTitle(QStringLiteral("Vellumo"));
-    resize(900, 600);
+    return QStringLiteral(":/icons/%1.svg").arg(name);
+}
+
+} // namespace
+
+FramePaths FramePaths::system()
+{
+    FramePaths paths;
+    paths.settingsFolder = SettingsFolder();
+    paths.startupOptions = StartupOptionsPath();
+    paths.helpFile = HelpFilePath();
+    return paths;
+}
+
+CMainFrame::CMainFrame(MergeFileList& list, UserPrompts& prompts, DesktopActions& desktop, FramePaths paths,
+                       QWidget* parent)
+    : QMainWindow(parent), m_list(list), m_prompts(prompts), m_desktop(desktop), m_paths(std::move(paths))
+{
+    InitAppResources();
+    setObjectName(QStringLiteral("mainFrame"));
+    setWindowTitle(ProductInfo::name());
+    setWindowIcon(SvgIcon(iconPath(QStringLiteral("vellumo"))));
+    setMinimumSize(700, 500);
+
+    buildStatusBar();
+    buildMenus();
+    buildToolBar();
+    buildContextMenu();
+
+    m_list.clear();
+    m_list.squeeze();
+    m_flags = CommandFlags();
+
+    m_view = new CQuiltraView(m_list, this);
+    setCentralWidget(m_view);
+    connect(m_view, &CQuiltraView::stateChanged, this, &CMainFrame::applyListState);
+    connect(m_view, &CQuiltraView::openFileRequested, this, &CMainFrame::openFile);
+    connect(m_view, &CQuiltraView::contextMenuRequested, this, &CMainFrame::showContextMenuAt);
+    connect(m_view, &CQuiltraView::mergeRequested, this, &CMainFrame::merge);
+
+    // A missing or unreadable file leaves the defaults.
+    m_options.load(m_paths.startupOptions);
+    refreshStatusFromOptions();
+
+    m_view->refill();
+    applyCommandStates();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+QAction* CMainFrame::makeAction(const QString& name, const QString& text, Flag flag, void (CMainFrame::*slot)(),
+                                const QString& icon)
+{
+    auto* action = new QAction(text, this);
+    action->setObjectName(name);
+    if (!icon.isEmpty())
+        action->setIcon(SvgIcon(iconPath(icon)));
+    connect(action, &QAction::triggered, this, slot);
+    m_actions.append(action);
+    m_actionFlags.append({action, flag});
+    return action;
+}
+
+void CMainFrame::buildMenus()
+{
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->setObjectName(QStringLiteral("menuFile"));
+    QAction* a = makeAction(QStringLiteral("menuAddFiles"), tr("Add Files"), Flag::AddFiles, &CMainFrame::addFiles,
+                            QStringLiteral("add-files"));
+    a->setShortcut(QKeySequence::Open);
+    file->addAction(a);
+    a = makeAction(QStringLiteral("menuAddFolder"), tr("Add Files from Folder"), Flag::AddFolder,
+                   &CMainFrame::addFolder, QStringLiteral("add-folder"));
+    a->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    file->addAction(a);
+    a = makeAction(QStringLiteral("menuRemove"), tr("Remove"), Flag::ItemSelected, &CMainFrame::removeSelected,
+                   QStringLiteral("remove"));
+    a->setShortcut(QKeySequence::Delete);
+    file->addAction(a);
+    file->addAction(makeAction(QStringLiteral("menuRemoveAll"), tr("Remove All"), Flag::ListNotEmpty,
+                               &CMainFrame::removeAll, QStringLiteral("remove-all")));
+    file->addSeparator();
+    file->addAction(
+        makeAction(QStringLiteral("menuOpenFile"), tr("Open File"), Flag::ItemSelected, &CMainFrame::openFile));
+    file->addAction(makeAction(QStringLiteral("menuOpenFileLocation"), tr("Open File Location"), Flag::ItemSelected,
+                               &CMainFrame::openFileLocation));
+    file->addSeparator();
+    file->addAction(
+        makeAction(QStringLiteral("menuImportList"), tr("Import List"), Flag::AddFolder, &CMainFrame::importList));
+    file->addAction(
+        makeAction(QStringLiteral("menuExportList"), tr("Export List"), Flag::ListNotEmpty, &CMainFrame::exportList));
+    file->addSeparator();
+    a = makeAction(QStringLiteral("menuExit"), tr("Exit"), Flag::Always, &CMainFrame::exitProgram);
+    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    a->setMenuRole(QAction::QuitRole);
+    file->addAction(a);
+
+    QMenu* action = menuBar()->addMenu(tr("&Action"));
+    action->setObjectName(QStringLiteral("menuAction"));
+    a = makeAction(QStringLiteral("menuMoveFirst"), tr("Move First"), Flag::CanMoveUp, &CMainFrame::moveFirst,
+                   QStringLiteral("move-first"));
+    a->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
+    action->addAction(a);
+    a = makeAction(QStringLiteral("menuMoveUp"), tr("Move Up"), Flag::CanMoveUp, &CMainFrame::moveUp,
+                   QStringLiteral("move-up"));
+    a->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
+    action->addAction(a);
+    a = makeAction(QStringLiteral("menuMoveDown"), tr("Move Down"), Flag::CanMoveDown, &CMainFrame::moveDown,
+                   QStringLiteral("move-down"));
+    a->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
+    action->addAction(a);
+    a = makeAction(QStringLiteral("menuMoveLast"), tr("Move Last"), Flag::CanMoveDown, &CMainFrame::moveLast,
+                   QStringLiteral("move-last"));
+    a->setShortcut(QKeySequence(Qt::ALT | Qt::Key_End));
+    action->addAction(a);
+    action->addSeparator();
+    action->addAction(makeAction(QStringLiteral("menuPassword"), tr("Password"), Flag::Password,
+                                 &CMainFrame::enterPassword, QStringLiteral("password")));
+    action->addSeparator();
+    action->addAction(makeAction(QStringLiteral("menuMergeMethod"), tr("Merge Method..."), Flag::MergeMethod,
+                                 &CMainFrame::chooseMergeMethod, QStringLiteral("merge-method")));
+    action->addSeparator();
+    action->addAction(makeAction(QStringLiteral("menuMerge"), tr("Merge"), Flag::Always, &CMainFrame::merge,
+                                 QStringLiteral("merge")));
+
+    QMenu* tools = menuBar()->addMenu(tr("&Tools"));
+    tools->setObjectName(QStringLiteral("menuTools"));
+    a = makeAction(QStringLiteral("menuOptions"), tr("Options..."), Flag::Always, &CMainFrame::showOptions,
+                   QStringLiteral("options"));
+    a->setMenuRole(QAction::PreferencesRole);
+    tools->addAction(a);
+
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    help->setObjectName(QStringLiteral("menuHelp"));
+    a = makeAction(QStringLiteral("menuHelpGuide"), tr("&Help"), Flag::Always, &CMainFrame::showHelp,
+                   QStringLiteral("help"));
+    a->setShortcut(QKeySequence::HelpContents);
+    help->addAction(a);
+    help->addSeparator();
+    help->addAction(makeAction(QStringLiteral("menuWebSite"), tr("&Web Site"), Flag::Always, &CMainFrame::openWebSite));
+    help->addAction(
+        makeAction(QStringLiteral("menuSupportPage"), tr("Support &Page"), Flag::Always, &CMainFrame::openSupportPage));
+    help->addAction(makeAction(QStringLiteral("menuSupportEmail"), tr("Support &E-mail"), Flag::Always,
+                               &CMainFrame::sendSupportEmail));
+    help->addSeparator();
+    a = makeAction(QStringLiteral("menuAbout"), tr("&About"), Flag::Always, &CMainFrame::showAbout);
+    a->setMenuRole(QAction::AboutRole);
+    help->addAction(a);
+}
+
+void CMainFrame::buildToolBar()
+{
+    m_toolBar = new CTrueColorToolBar(tr("Toolbar"), this);
+    m_toolBar->setObjectName(QStringLiteral("toolBar"));
+    m_toolBar->setAccessibleName(tr("Toolbar"));
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+
+    struct Button
+    {
+        const char* name;
+        const char* tip;
+        Flag flag;
+        void (CMainFrame::*slot)();
+        const char* icon;
+        bool separatorBefore;
+    };
+    static const Button kButtons[] = {
+        {"toolAddFiles", QT_TR_NOOP("Add Files"), Flag::AddFiles, &CMainFrame::addFiles, "add-files", false},
+        {"toolAddFolder", QT_TR_NOOP("Add Files from Folder"), Flag::AddFolder, &CMainFrame::addFolder, "add-folder",
+         false},
+        {"toolRemove", QT_TR_NOOP("Remove"), Flag::ItemSelected, &CMainFrame::removeSelected, "remove", true},
+        {"toolRemoveAll", QT_TR_NOOP("Remove All"), Flag::ListNotEmpty, &CMainFrame::removeAll, "remove-all", false},
+        {"toolMoveUp", QT_TR_NOOP("Move Up"), Flag::CanMoveUp, &CMainFrame::moveUp, "move-up", true},
+        {"toolMoveDown", QT_TR_NOOP("Move Down"), Flag::CanMoveDown, &CMainFrame::moveDown, "move-down", false},
+        {"toolPassword", QT_TR_NOOP("Enter Password"), Flag::Password, &CMainFrame::enterPassword, "password", true},
+        {"toolMergeMethod", QT_TR_NOOP("Merge Method"), Flag::MergeMethod, &CMainFrame::chooseMergeMethod,
+         "merge-method", true},
+        {"toolOptions", QT_TR_NOOP("Options"), Flag::Options, &CMainFrame::showOptions, "options", true},
+        {"toolHelp", QT_TR_NOOP("Help"), Flag::Help, &CMainFrame::showHelp, "help", true},
+    };
+    for (const Button& button : kButtons) {
+        if (button.separatorBefore)
+            m_toolBar->addSeparator();
+        const QString tip = tr(button.tip);
+        QAction* action = makeAction(QString::fromLatin1(button.name), tip, button.flag, button.slot,
+                                     QString::fromLatin1(button.icon));
+        action->setToolTip(tip);
+        m_toolBar->addButton(action);
+    }
+}
+
+void CMainFrame::buildContextMenu()
+{
+    m_contextMenu = new QMenu(this);
+    m_contextMenu->setObjectName(QStringLiteral("listContextMenu"));
+    m_contextMenu->addAction(makeAction(QStringLiteral("contextAdd"), tr("Add"), Flag::AddFiles, &CMainFrame::addFiles,
+                                        QStringLiteral("add-files")));
+    m_contextMenu->addAction(makeAction(QStringLiteral("contextRemove"), tr("Remove"), Flag::ItemSelected,
+                                        &CMainFrame::removeSelected, QStringLiteral("remove")));
+    m_contextMenu->addAction(makeAction(QStringLiteral("contextRemoveAll"), tr("Remove All"), Flag::ListNotEmpty,
+                                        &CMainFrame::removeAll, QStringLiteral("remove-all")));
+    m_contextMenu->addSeparator();
+    m_contextMenu->addAction(
+        makeAction(QStringLiteral("contextOpenFile"), tr("Open File"), Flag::ItemSelected, &CMainFrame::openFile));
+    m_contextMenu->addAction(makeAction(QStringLiteral("contextOpenFileLocation"), tr("Open File Location"),
+                                        Flag::ItemSelected, &CMainFrame::openFileLocation));
+    m_contextMenu->addSeparator();
+    m_contextMenu->addAction(
+        makeAction(QStringLiteral("contextSelectAll"), tr("Select All"), Flag::ListNotEmpty, &CMainFrame::selectAll));
+    m_contextMenu->addSeparator();
+    m_contextMenu->addAction(makeAction(QStringLiteral("contextPassword"), tr("Password"), Flag::Password,
+                                        &CMainFrame::enterPassword, QStringLiteral("password")));
+    m_contextMenu->addAction(makeAction(QStringLiteral("contextMergeMethod"), tr("Merge Method"), Flag::MergeMethod,
+                                        &CMainFrame::chooseMergeMethod, QStringLiteral("merge-method")));
+    m_contextMenu->addSeparator();
+    m_contextMenu->addAction(makeAction(QStringLiteral("contextMoveFirst"), tr("Move First"), Flag::CanMoveUp,
+                                        &CMainFrame::moveFirst, QStringLiteral("move-first")));
+    m_contextMenu->addAction(makeAction(QStringLiteral("contextUp"), tr("Up"), Flag::CanMoveUp, &CMainFrame::moveUp,
+                                        QStringLiteral("move-up")));
+    m_contextMenu->addAction(makeAction(QStringLiteral("contextDown"), tr("Down"), Flag::CanMoveDown,
+                                        &CMainFrame::moveDown, QStringLiteral("move-down")));
+    m_contextMenu->addAction(makeAction(QStringLiteral("contextMoveLast"), tr("Move Last"), Flag::CanMoveDown,
+                                        &CMainFrame::moveLast, QStringLiteral("move-last")));
+}
+
+void CMainFrame::buildStatusBar()
+{
+    m_statusBar = new XStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("statusBar"));
+    setStatusBar(m_statusBar);
+    m_statusBar->setIndicators({QStringLiteral("Item count"), QStringLiteral("Item Selet"),
+                                QStringLiteral(" [Properties] "), QStringLiteral(" [Security] "),
+                                QStringLiteral(" [Bookmark] "), QStringLiteral(" [Page Number] "),
+                                QStringLiteral("[View]"), QStringLiteral(" [Add Page] "),
+                                QStringLiteral(" [Image DPI:1000] "), QStringLiteral(" [Page layout:100%]    ")});
+    m_statusBar->setPaneWidth(PaneItemCount, 90);
+    m_statusBar->setPaneWidth(PaneSelected, 150, true);
+    static const char* const kNames[PaneCount] = {
+        QT_TR_NOOP("Item count"),  QT_TR_NOOP("Selected file"), QT_TR_NOOP("Document properties"),
+        QT_TR_NOOP("Security"),    QT_TR_NOOP("Bookmarks"),     QT_TR_NOOP("Page numbers"),
+        QT_TR_NOOP("Viewer"),      QT_TR_NOOP("Padding page"),  QT_TR_NOOP("Image resolution"),
+        QT_TR_NOOP("Page layout"),
+    };
+    const QColor face = palette().color(QPalette::Button);
+    for (int pane = 0; pane < PaneCount; ++pane) {
+        m_statusBar->setPaneBackgrounds(pane, face, face);
+        m_statusBar->setPaneAccessibleName(pane, tr(kNames[pane]));
+    }
+    connect(m_statusBar, &XStatusBar::paneDoubleClicked, this, &CMainFrame::onPaneDoubleClicked);
+}
+
+void CMainFrame::refreshStatusFromOptions()
+{
+    for (int pane = 0; pane < PaneCount; ++pane)
+        m_statusBar->setPaneGreyed(pane, false);
+    const MergeOptions& o = m_options;
+    m_statusBar->setPaneGreyed(PaneProperties,
+                               o.title.isEmpty() && o.subject.isEmpty() && o.author.isEmpty() && o.keywords.isEmpty());
+    m_statusBar->setPaneGreyed(PaneSecurity, !o.addSecurity);
+    m_statusBar->setPaneGreyed(PaneBookmark, !o.createBookmarks);
+    m_statusBar->setPaneGreyed(PanePageNumber, !o.addPageNumbers);
+    m_statusBar->setPaneGreyed(PaneAddPage, !o.padOddDocuments);
+    m_statusBar->setPaneText(PaneImageDpi, QStringLiteral("[Image DPI: %1]").arg(o.imageDpi));
+    if (o.layoutType == 0)
+        m_statusBar->setPaneGreyed(PanePageLayout, true);
+    else if (o.layoutType == 1)
+        m_statusBar->setPaneText(PanePageLayout, QStringLiteral("[Page layout: %1]").arg(o.pagesPerSheet));
+    else
+        m_statusBar->setPaneText(PanePageLayout, QStringLiteral("[Page Scale: %1%]").arg(o.scalePercent));
+}
+
+void CMainFrame::applyListState(const ListState& state)
+{
+    m_statusBar->setPaneText(PaneItemCount, state.countText);
+    m_statusBar->setPaneText(PaneSelected, state.selectedText);
+    m_flags.itemSelected = state.itemSelected;
+    m_flags.listNotEmpty = state.listNotEmpty;
+    m_flags.canMoveUp = state.canMoveUp;
+    m_flags.canMoveDown = state.canMoveDown;
+    m_flags.password = state.password;
+    m_flags.mergeMethod = state.mergeMethod;
+    applyCommandStates();
+}
+
+bool CMainFrame::flagValue(Flag flag) const
+{
+    switch (flag) {
+    case Flag::AddFiles:
+        return m_flags.addFiles != 0;
+    case Flag::AddFolder:
+        return m_flags.addFolder != 0;
+    case Flag::ItemSelected:
+        return m_flags.itemSelected != 0;
+    case Flag::ListNotEmpty:
+        return m_flags.listNotEmpty != 0;
+    case Flag::CanMoveUp:
+        return m_flags.canMoveUp != 0;
+    case Flag::CanMoveDown:
+        return m_flags.canMoveDown != 0;
+    case Flag::Password:
+        return m_flags.password != 0;
+    case Flag::MergeMethod:
+        return m_flags.mergeMethod != 0;
+    case Flag::Options:
+        return m_flags.options != 0;
+    case Flag::Help:
+        return m_flags.help != 0;
+    case Flag::Always:
+        return true;
+    }
+    return true;
+}
+
+void CMainFrame::applyCommandStates()
+{
+    for (const ActionFlag& entry : std::as_const(m_actionFlags))
+        entry.action->setEnabled(flagValue(entry.flag));
+}
+
+QAction* CMainFrame::commandAction(const QString& objectName) const
+{
+    for (QAction* action : m_actions) {
+        if (action->objectName() == objectName)
+            return action;
+    }
+    return nullptr;
+}
+
+void CMainFrame::onPaneDoubleClicked(int pane)
+{
+    // Each option pane opens the options sheet on its own page.
+    if (pane < PaneProperties || pane > PanePageLayout)
+        return;
+    m_options.startPage = pane - 1;
+    showOptions();
+}
+
+void CMainFrame::showContextMenuAt(const QPoint& globalPosition)
+{
+    applyCommandStates();
+    m_contextMenu->popup(globalPosition);
+}
+
+void CMainFrame::addFiles()
+{
+    if (!m_flags.addFiles)
+        return;
+    const QString filter = tr("All Supported Files") +
+                           QStringLiteral(" (*.bmp *.jpg *.gif *.png *.tiff *.jpeg *.jpe *.tif *.pdf);;") +
+                           tr("PDF Flies") + QStringLiteral(" (*.pdf);;") + tr("Image Files") +
+                           QStringLiteral(" (*.bmp *.jpg *.gif *.png *.tiff *.jpeg *.jpe *.tif)");
+    const QStringList paths = m_prompts.chooseFilesToOpen(this, tr("Add Files"), QString(), filter);
+    if (paths.isEmpty())
+        return;
+    if (AddPathsToList(m_list, paths, AddPathsMode::Chosen) == 100) {
+        m_prompts.message(this, QMessageBox::Critical, QStringLiteral("Failed to add PDF documents! Error code:100"),
+                          QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
+    m_view->refill();
+}
+
+void CMainFrame::addFolder() {}
+
+void CMainFrame::importList() {}
+
+void CMainFrame::exportList() {}
+
+void CMainFrame::enterPassword() {}
+
+void CMainFrame::chooseMergeMethod() {}
+
+void CMainFrame::merge() {}
+
+bool CMainFrame::execOptionsSheet(MergeOptions&)
+{
+    // Without a sheet to show, nothing is confirmed.
+    return false;
+}
+
+void CMainFrame::removeSelected()
+{
+    const QList<int> rows = m_view->selectedRows();
+    if (rows.isEmpty())
+        return;
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it)
+        m_list.removeRange(*it, 1);
+    m_list.squeeze();
+    m_view->refill();
+    if (!m_list.isEmpty()) {
+        // The row that followed the last removed one, or the new last row.
+        const int next = std::min(int(rows.last() - rows.size() + 1), int(m_list.size()) - 1);
+        m_view->selectAndFocusRow(next);
+        m_view->showItemPreview(next);
+    } else {
+        m_view->showItemPreview(-1);
+    }
+    m_view->updateStatusAndCommands();
+}
+
+void CMainFrame::removeAll()
+{
+    if (!m_prompts.askYesNo(this, tr("Are you sure you want to remove all items?")))
+        return;
+    m_list.clear();
+    m_list.squeeze();
+    m_view->refill();
+}
+
+void CMainFrame::openFile()
+{
+    const int row = m_view->firstSelectedRow();
+    if (row < 0 || row >= m_list.size())
+        return;
+    m_desktop.open(m_list.at(row).FilePath);
+}
+
+void CMainFrame::openFileLocation()
+{
+    const int row = m_view->firstSelectedRow();
+    if (row < 0 || row >= m_list.size())
+        return;
+    m_desktop.reveal(m_list.at(row).FilePath);
+}
+
+void CMainFrame::moveFirst()
+{
+    if (m_flags.canMoveUp)
+        m_view->moveFirst();
+}
+
+void CMainFrame::moveUp()
+{
+    if (m_flags.canMoveUp)
+        m_view->moveUp();
+}
+
+void CMainFrame::moveDown()
+{
+    if (m_flags.canMoveDown)
+        m_view->moveDown();
+}
+
+void CMainFrame::moveLast()
+{
+    if (m_flags.canMoveDown)
+        m_view->moveLast();
+}
+
+void CMainFrame::selectAll()
+{
+    m_view->selectAll();
+}
+
+void CMainFrame::showOptions()
+{
+    const QString perUser = m_paths.settingsFolder + QStringLiteral("options.ini");
+    const int startPage = m_options.startPage;
+    m_options.load(perUser);
+    m_options.startPage = startPage;
+    MergeOptions edited = m_options;
+    if (!execOptionsSheet(edited))
+        return;
+    m_options = edited;
+    m_desktop.setStartWithLogin(m_options.autoRun);
+    m_options.save(perUser);
+    refreshStatusFromOptions();
+    if (m_view->outputPreviewButton()->isChecked()) {
+        m_view->outputPreviewButton()->setChecked(false);
+        m_view->outputPreviewButton()->hide();
+        m_view->showItemPreview(m_view->firstSelectedRow());
+    }
+}
+
+void CMainFrame::showHelp()
+{
+    m_desktop.open(m_paths.helpFile);
+}
+
+void CMainFrame::openWebSite()
+{
+    m_desktop.open(ProductInfo::webSite());
+}
+
+void CMainFrame::openSupportPage()
+{
+    m_desktop.open(ProductInfo::supportPage());
+}
+
+void CMainFrame::sendSupportEmail()
+{
+    m_desktop.open(QStringLiteral("mailto:") + ProductInfo::supportEmail());
+}
+
+void CMainFrame::showAbout()
+{
+    CAboutDlg about(m_desktop, this);
+    about.exec();
+}
+
+void CMainFrame::exitProgram()
+{
+    close();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (!m_prompts.askYesNo(this, tr("Are you sure you want to quit the program?"))) {
+        event->ignore();
+        return;
+    }
+    m_options.save(m_paths.startupOptions);
+    event->accept();
 }

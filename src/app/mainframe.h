@@ -1,11 +1,164 @@
 #pragma once
 
-#include <QMainWindow>
+#include "app/quiltraview.h"
+#include "filelist/mergefileitem.h"
+#include "options/mergeoptions.h"
 
-// The program's one main window.
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+
+#include <cstdint>
+
+class CTrueColorToolBar;
+class DesktopActions;
+class QAction;
+class QMenu;
+class UserPrompts;
+class XStatusBar;
+
+// Where the window keeps and finds its files.
+struct FramePaths
+{
+    QString startupOptions; // read when the window is created, written when the person quits
+    QString settingsFolder; // the per-user folder, with a trailing separator
+    QString helpFile;       // the user guide
+
+    // The program's own places.
+    static FramePaths system();
+};
+
+// The ten switches that enable the window's commands.
+struct CommandFlags
+{
+    std::int32_t addFiles = 1;
+    std::int32_t addFolder = 1;
+    std::int32_t itemSelected = 0;
+    std::int32_t listNotEmpty = 0;
+    std::int32_t canMoveUp = 0;
+    std::int32_t canMoveDown = 0;
+    std::int32_t password = 0;
+    std::int32_t mergeMethod = 0;
+    std::int32_t options = 1;
+    std::int32_t help = 1;
+
+    bool operator==(const CommandFlags&) const = default;
+};
+
+// The program's one main window: menus, toolbar, status bar and the list view, and the target of every list
+// command.
 class CMainFrame : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit CMainFrame(QWidget* parent = nullptr);
+    enum class Flag {
+        AddFiles,
+        AddFolder,
+        ItemSelected,
+        ListNotEmpty,
+        CanMoveUp,
+        CanMoveDown,
+        Password,
+        MergeMethod,
+        Options,
+        Help,
+        Always
+    };
+
+    // Status bar panes, left to right.
+    enum Pane {
+        PaneItemCount,
+        PaneSelected,
+        PaneProperties,
+        PaneSecurity,
+        PaneBookmark,
+        PanePageNumber,
+        PaneView,
+        PaneAddPage,
+        PaneImageDpi,
+        PanePageLayout,
+        PaneCount
+    };
+
+    CMainFrame(MergeFileList& list, UserPrompts& prompts, DesktopActions& desktop, FramePaths paths,
+               QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    CQuiltraView* view() const { return m_view; }
+    XStatusBar* statusPanes() const { return m_statusBar; }
+    CTrueColorToolBar* toolBar() const { return m_toolBar; }
+    QMenu* contextMenu() const { return m_contextMenu; }
+    const CommandFlags& commandFlags() const { return m_flags; }
+    MergeOptions& options() { return m_options; }
+    const FramePaths& paths() const { return m_paths; }
+    MergeFileList& list() { return m_list; }
+
+    // Every command action (toolbar, menu and context menu), each named by its objectName.
+    const QList<QAction*>& commandActions() const { return m_actions; }
+    QAction* commandAction(const QString& objectName) const;
+
+    // Greys and fills the option panes from the options.
+    void refreshStatusFromOptions();
+
+public slots:
+    void addFiles();
+    void addFolder();
+    void removeSelected();
+    void removeAll();
+    void openFile();
+    void openFileLocation();
+    void importList();
+    void exportList();
+    void moveFirst();
+    void moveUp();
+    void moveDown();
+    void moveLast();
+    void enterPassword();
+    void chooseMergeMethod();
+    void merge();
+    void showOptions();
+    void showHelp();
+    void openWebSite();
+    void openSupportPage();
+    void sendSupportEmail();
+    void showAbout();
+    void selectAll();
+    // Opens the options sheet on a copy of the options; true when it was confirmed, with the copy changed.
+    virtual bool execOptionsSheet(MergeOptions& options);
+    void showContextMenuAt(const QPoint& globalPosition);
+    void exitProgram();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct ActionFlag
+    {
+        QAction* action;
+        Flag flag;
+    };
+
+    QAction* makeAction(const QString& name, const QString& text, Flag flag, void (CMainFrame::*slot)(),
+                        const QString& icon = QString());
+    void buildMenus();
+    void buildToolBar();
+    void buildContextMenu();
+    void buildStatusBar();
+    void applyListState(const ListState& state);
+    void applyCommandStates();
+    bool flagValue(Flag flag) const;
+    void onPaneDoubleClicked(int pane);
+
+    MergeFileList& m_list;
+    UserPrompts& m_prompts;
+    DesktopActions& m_desktop;
+    FramePaths m_paths;
+    CTrueColorToolBar* m_toolBar = nullptr;
+    XStatusBar* m_statusBar = nullptr;
+    MergeOptions m_options;
+    CommandFlags m_flags;
+    CQuiltraView* m_view = nullptr;
+    QMenu* m_contextMenu = nullptr;
+    QList<QAction*> m_actions;
+    QList<ActionFlag> m_actionFlags;
 };

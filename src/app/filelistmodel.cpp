@@ -1,0 +1,140 @@
+#include "app/filelistmodel.h"
+
+#include "app/appresources.h"
+#include "controls/svgicon.h"
+#include "filelist/rowtexts.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+
+constexpr int kColumns = int(ListColumn::Count);
+
+const char* const kHeadings[kColumns] = {
+    QT_TRANSLATE_NOOP("FileListModel", "Name"),         QT_TRANSLATE_NOOP("FileListModel", "Pages"),
+    QT_TRANSLATE_NOOP("FileListModel", "Merge Method"), QT_TRANSLATE_NOOP("FileListModel", "Password"),
+    QT_TRANSLATE_NOOP("FileListModel", "Size"),         QT_TRANSLATE_NOOP("FileListModel", "Path"),
+    QT_TRANSLATE_NOOP("FileListModel", "Information"),
+};
+
+constexpr std::array<int, kColumns> kWidths = {150, 85, 150, 110, 80, 200, 240};
+
+bool rightAligned(int column)
+{
+    return column == int(ListColumn::Pages) || column == int(ListColumn::Size);
+}
+
+// An entry's row image as it is shown: one that was never set shows as a ready document.
+int shownIcon(const CMergeFileItem& item)
+{
+    return item.StateIcon < 0 ? int(CMergeFileItem::IconPdfReady) : item.StateIcon;
+}
+
+} // namespace
+
+FileListModel::FileListModel(MergeFileList& list, QObject* parent) : QAbstractTableModel(parent), m_list(list) {}
+
+int FileListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_list.size());
+}
+
+int FileListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kColumns;
+}
+
+QVariant FileListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_list.size() || index.column() >= kColumns)
+        return {};
+    const CMergeFileItem& item = m_list.at(index.row());
+    const auto column = static_cast<ListColumn>(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return RowText(item, column);
+    case Qt::ToolTipRole:
+        if (column == ListColumn::Name || column == ListColumn::Path)
+            return item.FilePath;
+        if (column == ListColumn::Information || column == ListColumn::MergeMethod)
+            return RowText(item, column);
+        return {};
+    case Qt::DecorationRole:
+        if (column == ListColumn::Name)
+            return stateIcon(shownIcon(item));
+        return {};
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignVCenter) |
+                                   (rightAligned(index.column()) ? Qt::AlignRight : Qt::AlignLeft));
+    default:
+        return {};
+    }
+}
+
+QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= kColumns)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return tr(kHeadings[section]);
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignVCenter) |
+                                   (rightAligned(section) ? Qt::AlignRight : Qt::AlignLeft));
+    return {};
+}
+
+void FileListModel::refill()
+{
+    beginResetModel();
+    for (CMergeFileItem& item : m_list) {
+        if (item.StateIcon < 0)
+            item.StateIcon = CMergeFileItem::IconPdfReady;
+        ApplyLockPresentation(item);
+    }
+    endResetModel();
+}
+
+void FileListModel::refreshRow(int row)
+{
+    if (row < 0 || row >= m_list.size())
+        return;
+    CMergeFileItem& item = m_list[row];
+    if (item.StateIcon < 0)
+        item.StateIcon = CMergeFileItem::IconPdfReady;
+    ApplyLockPresentation(item);
+    emit dataChanged(index(row, 0), index(row, kColumns - 1));
+}
+
+void FileListModel::swapRows(int first, int second)
+{
+    if (first == second || first < 0 || second < 0 || first >= m_list.size() || second >= m_list.size())
+        return;
+    std::swap(m_list[first], m_list[second]);
+    const int top = std::min(first, second);
+    const int bottom = std::max(first, second);
+    emit dataChanged(index(top, 0), index(bottom, kColumns - 1));
+}
+
+QIcon FileListModel::stateIcon(int stateIcon)
+{
+    static const char* const kPictures[] = {
+        ":/icons/row-pdf.svg",        ":/icons/row-pdf-merged.svg",   ":/icons/row-failed.svg",
+        ":/icons/row-pdf-locked.svg", ":/icons/row-pdf-unlocked.svg", ":/icons/row-pdf-unreadable.svg",
+        ":/icons/row-image.svg",      ":/icons/row-image-merged.svg",
+    };
+    static QList<QIcon> icons;
+    if (icons.isEmpty()) {
+        InitAppResources();
+        for (const char* picture : kPictures)
+            icons.append(SvgIcon(QString::fromLatin1(picture)));
+    }
+    if (stateIcon < 0 || stateIcon >= icons.size())
+        stateIcon = 0;
+    return icons.at(stateIcon);
+}
+
+int FileListModel::defaultColumnWidth(int column)
+{
+    return column >= 0 && column < kColumns ? kWidths[std::size_t(column)] : 100;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/mainframe.h"
+#include "filelist/mergefileitem.h"
+#include "merge/previewpagemap.h"
+
+#include <QRect>
+
+#include <memory>
+
+class DesktopActions;
+class UserPrompts;
+
+// Where the main window goes on a screen: centred at 900 by 540, or at 700 by 500 when the screen is too small
+// for the larger window in either direction.
+struct StartupPlacement
+{
+    QRect geometry;
+    bool small = false;
+};
+StartupPlacement PlaceMainWindow(const QRect& screen);
+
+// The application: owns the merge list and the planned output for the whole run, and the main window.
+class CQuiltraApp
+{
+public:
+    CQuiltraApp(UserPrompts& prompts, DesktopActions& desktop, FramePaths paths);
+    ~CQuiltraApp();
+
+    // Creates, places and shows the main window. False when the program cannot run.
+    bool initInstance();
+
+    CMainFrame* mainFrame() const { return m_frame.get(); }
+    MergeFileList& list() { return m_list; }
+    PreviewPageMap& previewPageMap() { return m_previewPageMap; }
+    const StartupPlacement& placement() const { return m_placement; }
+
+private:
+    UserPrompts& m_prompts;
+    DesktopActions& m_desktop;
+    FramePaths m_paths;
+    MergeFileList m_list;
+    PreviewPageMap m_previewPageMap;
+    StartupPlacement m_placement;
+    std::unique_ptr<CMainFrame> m_frame;
+};

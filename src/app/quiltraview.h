@@ -1,0 +1,129 @@
+#pragma once
+
+#include "filelist/mergefileitem.h"
+
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+class CButtonST;
+class CMyShowImageStatic;
+class FileListModel;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+// What the list and its first selected row allow, and the two status texts that describe them.
+struct ListState
+{
+    int rowCount = 0;
+    int firstSelected = -1;
+    bool itemSelected = false;
+    bool listNotEmpty = false;
+    bool canMoveUp = false;
+    bool canMoveDown = false;
+    bool password = false;
+    bool mergeMethod = false;
+    QString countText;    // "Total n Items"
+    QString selectedText; // file name of the first selected entry, or empty
+
+    bool operator==(const ListState&) const = default;
+};
+
+// The states for a list and its first selected row (-1 for none). Only that row decides, however many rows
+// are selected.
+ListState ComputeListState(const MergeFileList& list, int firstSelected);
+
+// The main window's client area: the file list on the left; on the right the page picture, its page controls,
+// the Output Preview switch and the Merge button.
+class CQuiltraView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CQuiltraView(MergeFileList& list, QWidget* parent = nullptr);
+
+    QTableView* listView() const { return m_list; }
+    FileListModel* model() const { return m_model; }
+    CButtonST* mergeButton() const { return m_mergeButton; }
+    QPushButton* outputPreviewButton() const { return m_outputPreview; }
+    QLineEdit* pageEdit() const { return m_pageEdit; }
+    QLabel* pageLabel() const { return m_pageLabel; }
+    CMyShowImageStatic* picture() const { return m_picture; }
+
+    // Selected rows in ascending order.
+    QList<int> selectedRows() const;
+    // The lowest selected row, or -1.
+    int firstSelectedRow() const;
+    // Selects exactly these rows; the last one gets the focus.
+    void selectRows(const QList<int>& rows);
+    // Selects and focuses one row and scrolls it into view.
+    void selectAndFocusRow(int row);
+
+    // Rebuilds every row from the list, then updates the states, turns Output Preview off, clears the
+    // picture and gives the list the keyboard focus.
+    void refill();
+    // Rebuilds one row from its entry after its password or merge method changed.
+    void refreshRow(int row);
+    // Recomputes the status texts and the command states from the list and its first selected row.
+    void updateStatusAndCommands();
+    const ListState& listState() const { return m_state; }
+
+    void moveFirst();
+    void moveUp();
+    void moveDown();
+    void moveLast();
+    void selectAll();
+
+    // Shows the first page of entry index in the picture, or clears it for -1.
+    void showItemPreview(int index);
+
+    // Where each control goes in a client area of the given size.
+    struct Layout
+    {
+        QRect list, sidePanel, pageBar, firstPage, previousPage, pageEdit, pageLabel, nextPage, lastPage, merge,
+            outputPreview, picture;
+    };
+    static Layout layoutFor(const QSize& client);
+
+signals:
+    void stateChanged(const ListState& state);
+    void openFileRequested();
+    void contextMenuRequested(const QPoint& globalPosition);
+    void mergeRequested();
+    // Output Preview, the page buttons and the page field: their behaviour comes with the page preview.
+    void outputPreviewToggled(bool on);
+    void pageRequested(int page);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void moveUpStep();
+    void moveDownStep();
+    void onSelectionChanged();
+    void updateOutputPreviewVisibility(const QPoint& sidePanelPosition, bool inside);
+
+    MergeFileList& m_items;
+    FileListModel* m_model = nullptr;
+    QTableView* m_list = nullptr;
+    QFrame* m_sidePanel = nullptr;
+    QFrame* m_pageBar = nullptr;
+    QPushButton* m_firstPage = nullptr;
+    QPushButton* m_previousPage = nullptr;
+    QPushButton* m_nextPage = nullptr;
+    QPushButton* m_lastPage = nullptr;
+    QLineEdit* m_pageEdit = nullptr;
+    QLabel* m_pageLabel = nullptr;
+    CMyShowImageStatic* m_picture = nullptr;
+    QPushButton* m_outputPreview = nullptr;
+    CButtonST* m_mergeButton = nullptr;
+
+    ListState m_state;
+    bool m_previewToggleEnabled = false;
+    bool m_outputPreviewOn = false;
+    bool m_programSelecting = false;
+};

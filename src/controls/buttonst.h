@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QPushButton>
+
+// A push button showing a picture and its text, optionally without a border: flat until the mouse is over it
+// or it has the keyboard focus.
+class CButtonST : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit CButtonST(QWidget* parent = nullptr);
+    CButtonST(const QString& text, QWidget* parent = nullptr);
+
+    void setBitmap(const QIcon& icon, const QSize& size);
+    void drawBorder(bool on);
+    bool hasBorder() const { return m_border; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    bool m_border = true;
+    bool m_hover = false;
+};

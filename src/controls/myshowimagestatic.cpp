@@ -1,0 +1,33 @@
+#include "controls/myshowimagestatic.h"
+
+#include <QPainter>
+
+CMyShowImageStatic::CMyShowImageStatic(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CMyShowImageStatic::setImage(const QImage& image)
+{
+    m_image = image;
+    update();
+}
+
+void CMyShowImageStatic::clear()
+{
+    m_image = QImage();
+    update();
+}
+
+void CMyShowImageStatic::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect r = rect();
+    painter.fillRect(r, Qt::white);
+    if (!m_image.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(r, m_image);
+    }
+    painter.setPen(QColor(0, 0, 0));
+    painter.drawRect(r.adjusted(0, 0, -1, -1));
+}

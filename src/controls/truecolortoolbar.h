@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QToolBar>
+
+// The main toolbar: square buttons of a fixed size holding pictures with a separate disabled look.
+class CTrueColorToolBar : public QToolBar
+{
+    Q_OBJECT
+public:
+    explicit CTrueColorToolBar(const QString& title, QWidget* parent = nullptr);
+
+    // The outer size of every button, in device-independent pixels.
+    void setButtonSize(int size);
+    int buttonSize() const { return m_buttonSize; }
+
+    // Appends a button for the action, sized like the others.
+    void addButton(QAction* action);
+
+private:
+    int m_buttonSize = 40;
+};

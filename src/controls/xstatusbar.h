@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QList>
+#include <QStatusBar>
+#include <QString>
+
+// How one pane of the status bar looks. An invalid colour follows the palette.
+struct XPaneInfo
+{
+    QColor textDisabled;
+    QColor textEnabled;
+    QColor backDisabled;
+    QColor backEnabled;
+    QString text;
+    int width = -1;     // at least this wide; -1: as wide as its text
+    bool elide = false; // keep exactly width and shorten a longer text instead
+    bool greyed = false;
+};
+
+// One pane: a label, so that screen readers read its text, drawn with its pane colours.
+class XStatusPane : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit XStatusPane(QWidget* parent = nullptr);
+
+    const XPaneInfo& info() const { return m_info; }
+    void setInfo(const XPaneInfo& info);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    XPaneInfo m_info;
+};
+
+// A status bar of fixed panes, each with its own text, width and greyed state. A double-click anywhere on the
+// bar reports the pane under the mouse (-1 outside every pane).
+class XStatusBar : public QStatusBar
+{
+    Q_OBJECT
+public:
+    explicit XStatusBar(QWidget* parent = nullptr);
+
+    // Replaces every pane with one per text, each as wide as its text.
+    void setIndicators(const QStringList& texts);
+    int paneCount() const { return int(m_panes.size()); }
+
+    void setPaneWidth(int index, int width, bool elide = false);
+    void setPaneText(int index, const QString& text);
+    QString paneText(int index) const;
+    void setPaneGreyed(int index, bool greyed);
+    bool isPaneGreyed(int index) const;
+    // The background when the pane is normal and when it is greyed.
+    void setPaneBackgrounds(int index, const QColor& enabled, const QColor& disabled);
+    // A short name of the pane for screen readers, kept apart from its changing text.
+    void setPaneAccessibleName(int index, const QString& name);
+
+    XStatusPane* pane(int index) const;
+    // The pane at a point in the bar's own coordinates, or -1.
+    int hitTest(const QPoint& point) const;
+
+signals:
+    void paneDoubleClicked(int index);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QList<XStatusPane*> m_panes;
+};
