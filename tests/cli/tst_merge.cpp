@@ -105,6 +105,7 @@ private slots:
 
         QVERIFY(testsupport::writeJpeg(path(QStringLiteral("pic.jpg")), testsupport::quadrantPicture(60, 40)));
         QVERIFY(testsupport::writeBytes(path(QStringLiteral("bad.jpg")), "no picture in here\n"));
+        QVERIFY(testsupport::writeBytes(path(QStringLiteral("broken.pdf")), "%PDF-1.4 and nothing more\n"));
 
         // A list file as the desktop program exports it: two mixing entries.
         MergeFileList list;
@@ -127,6 +128,11 @@ private slots:
         fromPdf.paddingType = 1;
         fromPdf.paddingFile = path(QStringLiteral("pad.pdf"));
         QVERIFY(fromPdf.save(path(QStringLiteral("pad-pdf.ini"))));
+        MergeOptions badFont;
+        badFont.addPageNumbers = true;
+        badFont.isStandardFont = true;
+        badFont.numberFont = QStringLiteral("No Such Face");
+        QVERIFY(badFont.save(path(QStringLiteral("bad-font.ini"))));
     }
 
     // The plan and the merged output, for the same arguments, against the pages each list must give. The pages
@@ -230,6 +236,12 @@ private slots:
         QTest::newRow("a picture fails, the rest is written")
             << QStringList{"c.pdf", "bad.jpg", "r.pdf"} << 3 << true
             << QStringList{"Merged OK", "Merged failed! Error code :101", "Merged OK"} << QString("wrote");
+        QTest::newRow("an unreadable pdf fails, the rest is written")
+            << QStringList{"broken.pdf", "r.pdf"} << 3 << true
+            << QStringList{"Merged failed! Error code :101", "Merged OK"} << QString("wrote");
+        QTest::newRow("an option cannot be applied")
+            << QStringList{"--options", "bad-font.ini", "r.pdf"} << 3 << true << QStringList{"Merged OK"}
+            << QString("Page numbers were not added");
         QTest::newRow("nothing could be added")
             << QStringList{"bad.jpg"} << 2 << false << QStringList{"Merged failed! Error code :101"} << QString();
         QTest::newRow("locked input is refused by name")
