@@ -43,6 +43,35 @@ QList<qsizetype> entryIndices(const ProfileFile& file, qsizetype count)
     return indices;
 }
 
+// The scrambled form keeps only the low byte of each character. A password with characters beyond that is also
+// stored as its UTF-8 bytes under a key of its own, which readers that do not know it pass over.
+const QString kUnicodePasswordKey = QStringLiteral("FilePasswordUtf8");
+
+bool needsUnicodePassword(const QString& password)
+{
+    return std::any_of(password.begin(), password.end(), [](QChar c) { return c.unicode() > 0xFF; });
+}
+
+QString lowBytes(const QString& text)
+{
+    QString bytes = text;
+    for (QChar& c : bytes)
+        c = QChar(char16_t(c.unicode() & 0xFF));
+    return bytes;
+}
+
+// The whole password when the file has one that belongs with the scrambled one. An older file at the same path
+// may still hold the key for another entry: that one does not agree with the scrambled password and is ignored.
+QString readPassword(const ProfileFile& file, const QString& section)
+{
+    const QString scrambled = UnscramblePassword(file.value(section, QStringLiteral("FilePassword")));
+    const QString stored = file.value(section, kUnicodePasswordKey);
+    if (stored.isEmpty())
+        return scrambled;
+    const QString unicode = QString::fromUtf8(UnscramblePassword(stored).toLatin1());
+    return needsUnicodePassword(unicode) && lowBytes(unicode) == scrambled ? unicode : scrambled;
+}
+
 CMergeFileItem readEntry(const ProfileFile& file, const QString& section)
 {
     CMergeFileItem item;
@@ -50,7 +79,7 @@ CMergeFileItem readEntry(const ProfileFile& file, const QString& section)
     item.FilePath = file.value(section, QStringLiteral("FilePath"));
     item.FileSize = file.value(section, QStringLiteral("FileSize")).trimmed().toULongLong();
     item.FilePageCount = file.intValue(section, QStringLiteral("FilePageCount"), -1);
-    item.FilePassword = UnscramblePassword(file.value(section, QStringLiteral("FilePassword")));
+    item.FilePassword = readPassword(file, section);
     item.Accessible = file.intValue(section, QStringLiteral("FileIsLock"), 0);
     item.FileNote = file.value(section, QStringLiteral("FileNote"));
     item.Title = file.value(section, QStringLiteral("Title"));
@@ -93,6 +122,9 @@ bool SaveList(const QString& path, const MergeFileList& list)
         file.setValue(section, QStringLiteral("Merge Method"), FormatMergeMethod(item));
         file.setValue(section, QStringLiteral("Modified"), FormatModified(item.Modified));
         file.setValue(section, QStringLiteral("Comment"), item.Comment);
+        if (needsUnicodePassword(item.FilePassword))
+            file.setValue(section, kUnicodePasswordKey,
+                          ScramblePassword(QString::fromLatin1(item.FilePassword.toUtf8())));
     }
     // Written beside the target and renamed into place: a failed write leaves the old file whole.
     return file.save();

@@ -251,6 +251,45 @@ private slots:
         QCOMPARE(back.Method.Type, MergeMethodType::NotAvailable);
     }
 
+    void passwordsBeyondLatin1()
+    {
+        // Only the low byte of each character stands in the scrambled value; the whole password still comes back.
+        const QString password = QStringLiteral("пароль é 🔑");
+        const QString pdfPath = path(QStringLiteral("cyrillic.pdf"));
+        testsupport::FixtureSpec spec;
+        spec.pages = 2;
+        spec.cipher = testsupport::Cipher::Aes256;
+        spec.userPassword = password.toStdString();
+        QVERIFY(testsupport::writeFixture(pdfPath, spec));
+        MergeFileList list;
+        list.append(probed(pdfPath, password));
+        list.append(probed(path(QStringLiteral("locked.pdf")), QStringLiteral("user")));
+        QCOMPARE(list.at(0).FilePassword, password);
+
+        const QString file = path(QStringLiteral("cyrillic.lis"));
+        // An older file at the path holds a whole password for the second entry, which no longer has one.
+        QVERIFY(testsupport::writeBytes(file, "[FileList1]\nFilePasswordUtf8=" +
+                                                  ScramblePassword(QString::fromLatin1(password.toUtf8())).toLatin1() +
+                                                  "\n"));
+        QVERIFY(SaveList(file, list));
+        QVERIFY(lines(file).contains(QStringLiteral("FilePassword=") + ScramblePassword(password)));
+        MergeFileList loaded;
+        QCOMPARE(LoadList(file, loaded), LoadListResult::Loaded);
+        QCOMPARE(loaded.size(), 2);
+        QCOMPARE(loaded.at(0).FilePassword, password);
+        QCOMPARE(loaded.at(0).Accessible, 1);
+        QCOMPARE(loaded.at(0).FilePageCount, 2);
+        QCOMPARE(loaded.at(1).FilePassword, QStringLiteral("user"));
+
+        // A file without the whole password (as older copies wrote them) brings the entry back locked.
+        QVERIFY(testsupport::writeBytes(file, "[Main]\nFileCount=1\n[FileList0]\nFilePath=" + pdfPath.toUtf8() +
+                                                  "\nFilePassword=" + ScramblePassword(password).toLatin1() + "\n"));
+        loaded.clear();
+        QCOMPARE(LoadList(file, loaded), LoadListResult::Loaded);
+        QCOMPARE(loaded.size(), 1);
+        QCOMPARE(loaded.at(0).Accessible, 0);
+    }
+
     void storedFactsGiveWayToTheFile()
     {
         // The file changed after the list was written: a new password, more pages, another name for a picture.
