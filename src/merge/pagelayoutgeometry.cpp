@@ -25,6 +25,17 @@ SheetGrid SheetGridFor(int pagesPerSheet, int order)
     }
 }
 
+bool PageLayoutRebuildsPages(const MergeOptions& options)
+{
+    if (options.layoutType == 0)
+        return false;
+    if (options.layoutType != 2)
+        return options.pagesPerSheet > 1;
+    const bool margins =
+        options.leftMargin != 0 || options.topMargin != 0 || options.rightMargin != 0 || options.bottomMargin != 0;
+    return options.scalePercent != 100 || margins;
+}
+
 Margins MarginsInPoints(const MergeOptions& options)
 {
     return {options.leftMargin * 72, options.topMargin * 72, options.rightMargin * 72, options.bottomMargin * 72};

@@ -56,5 +56,9 @@ Placement FitInCell(QSizeF page, const Placement& cell);
 // and 9 right. Any other position is the centre.
 Placement PlaceScaledPage(int position, QSizeF page, double factor, const Margins& margins);
 
+// Whether the layout options change where pages are: several pages per sheet, or scaling that moves or resizes
+// them (full size without margins leaves every page where it is).
+bool PageLayoutRebuildsPages(const MergeOptions& options);
+
 // The layout options' margins and gutters, inches to points.
 Margins MarginsInPoints(const MergeOptions& options);

@@ -1,3 +1,4 @@
+#include "bookmarkoutline.h"
 #include "outputpasses.h"
 #include "pagelayoutgeometry.h"
 #include "passdocument.h"
@@ -34,8 +35,8 @@ bool drawFirstPage(PdfComponent& pdf, const Placement& placement, int target)
 }
 
 // Several pages per sheet. The sheets are added behind the source pages, which are then taken off the front one
-// by one in document order, so that in the end only the sheets are left.
-QString arrangeOnSheets(PdfComponent& pdf, const MergeOptions& options)
+// by one in document order, so that in the end only the sheets are left. `spots` gets where each page went.
+QString arrangeOnSheets(PdfComponent& pdf, const MergeOptions& options, QList<PageSpot>& spots)
 {
     const int total = pdf.PageCount();
     if (total < 1)
@@ -55,11 +56,12 @@ QString arrangeOnSheets(PdfComponent& pdf, const MergeOptions& options)
         for (const Placement& cell : layout->cells) {
             if (remaining == 0)
                 break;
-            const QSizeF page = visibleSize(pdf, 1);
+            const Placement placement = FitInCell(visibleSize(pdf, 1), cell);
             // With page 1 taken off, this sheet moves one place to the front.
-            if (!drawFirstPage(pdf, FitInCell(page, cell), remaining - 1 + sheet + 1))
+            if (!drawFirstPage(pdf, placement, remaining - 1 + sheet + 1))
                 return engineError(pdf);
             --remaining;
+            spots.append({sheet + 1, cell.top});
         }
     }
     return {};
@@ -67,7 +69,7 @@ QString arrangeOnSheets(PdfComponent& pdf, const MergeOptions& options)
 
 // Every page redrawn at a percentage of its size, at one of nine places, on a blank page of its own size: the
 // page is taken off the front and its new page added at the back, one after the other.
-QString scalePages(PdfComponent& pdf, const MergeOptions& options)
+QString scalePages(PdfComponent& pdf, const MergeOptions& options, QList<PageSpot>& spots)
 {
     const int total = pdf.PageCount();
     const double factor = options.scalePercent / 100.0;
@@ -76,15 +78,26 @@ QString scalePages(PdfComponent& pdf, const MergeOptions& options)
         const QSizeF size = visibleSize(pdf, 1);
         if (size.isEmpty() || pdf.NewPage() == 0 || pdf.SetPageDimensions(size.width(), size.height()) != 1)
             return engineError(pdf);
-        if (!drawFirstPage(pdf, PlaceScaledPage(options.scalePosition, size, factor, margins), total))
+        const Placement placement = PlaceScaledPage(options.scalePosition, size, factor, margins);
+        if (!drawFirstPage(pdf, placement, total))
             return engineError(pdf);
+        spots.append({i + 1, std::min(placement.top, size.height())});
     }
     return {};
 }
 
-bool hasMargins(const MergeOptions& options)
+// Why the options cannot be laid out at all, or "".
+QString unusableChoice(const MergeOptions& options)
 {
-    return options.leftMargin != 0 || options.topMargin != 0 || options.rightMargin != 0 || options.bottomMargin != 0;
+    if (options.layoutType != 2)
+        return {};
+    if (options.scalePercent <= 0)
+        return QCoreApplication::translate("OutputPasses", "a scale of %1% leaves nothing to see")
+            .arg(options.scalePercent);
+    const Margins m = MarginsInPoints(options);
+    if (!(m.left >= 0 && m.top >= 0 && m.right >= 0 && m.bottom >= 0))
+        return QCoreApplication::translate("OutputPasses", "a margin is negative");
+    return {};
 }
 
 } // namespace
@@ -92,33 +105,43 @@ bool hasMargins(const MergeOptions& options)
 PassResult PageLayoutPass(const PassContext& context)
 {
     const MergeOptions& options = context.options;
-    const bool scaling = options.layoutType == 2;
-    if (options.layoutType == 0 || (!scaling && options.pagesPerSheet <= 1))
-        return {};
-    // Full size without margins puts every page exactly where it is.
-    if (scaling && options.scalePercent == 100 && !hasMargins(options))
+    if (!PageLayoutRebuildsPages(options))
         return {};
 
+    const bool scaling = options.layoutType == 2;
     const QString what = scaling
                              ? QCoreApplication::translate("OutputPasses", "The pages were not scaled")
                              : QCoreApplication::translate("OutputPasses", "The pages were not put several to a sheet");
-    if (scaling && options.scalePercent <= 0)
-        return PassDocument::failed(what,
-                                    QCoreApplication::translate("OutputPasses", "a scale of %1% leaves nothing to see")
-                                        .arg(options.scalePercent));
-    if (scaling) {
-        const Margins m = MarginsInPoints(options);
-        if (!(m.left >= 0 && m.top >= 0 && m.right >= 0 && m.bottom >= 0))
-            return PassDocument::failed(what, QCoreApplication::translate("OutputPasses", "a margin is negative"));
+    const QString bookmarksWhat = QCoreApplication::translate("OutputPasses", "Bookmarks were not added");
+    // The bookmark pass leaves its work to this one, which knows where the pages go.
+    const bool bookmarks = BookmarksAllowed(context.items) && BookmarksAsked(context);
+
+    QString problem = unusableChoice(options);
+    if (problem.isEmpty()) {
+        PassDocument document(context);
+        if (!document.load())
+            return PassDocument::failed(what, document.loadProblem());
+        QList<PageSpot> spots;
+        problem = scaling ? scalePages(context.pdf, options, spots) : arrangeOnSheets(context.pdf, options, spots);
+        if (problem.isEmpty()) {
+            if (bookmarks) {
+                const QString bookmarkProblem =
+                    AddBookmarks(context, [&spots](int page) { return spots.value(page - 1); });
+                if (!bookmarkProblem.isEmpty())
+                    return PassDocument::failed(bookmarksWhat, bookmarkProblem);
+            }
+            if (!document.save())
+                return PassDocument::failed(what, document.saveProblem());
+            return {PassStatus::Saved, {}};
+        }
     }
 
-    PassDocument document(context);
-    if (!document.load())
-        return PassDocument::failed(what, document.loadProblem());
-    const QString problem = scaling ? scalePages(context.pdf, options) : arrangeOnSheets(context.pdf, options);
-    if (!problem.isEmpty())
-        return PassDocument::failed(what, problem);
-    if (!document.save())
-        return PassDocument::failed(what, document.saveProblem());
-    return {PassStatus::Saved, {}};
+    // The pages stay as they are; the bookmarks asked for still go onto them.
+    if (bookmarks) {
+        PassDocument document(context);
+        if (document.load() &&
+            AddBookmarks(context, [&context](int page) { return PageTop(context.pdf, page); }).isEmpty())
+            document.save();
+    }
+    return PassDocument::failed(what, problem);
 }

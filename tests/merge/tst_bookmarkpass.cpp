@@ -1,3 +1,4 @@
+#include "merge/bookmarkoutline.h"
 #include "passfixture.h"
 #include "support/pdffixtures.h"
 #include "support/securityfixtures.h"
@@ -34,9 +35,50 @@ void apply(MergeOptions& options, const BookmarkChoice& choice)
     options.collapseTopLevel = choice.collapse;
 }
 
+// Every bookmark depth first as "title -> page N at top", the height it opens at rounded to a point.
+QStringList outlineTargets(QPDF& pdf)
+{
+    QStringList lines;
+    const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+    std::function<void(QPDFObjectHandle, int)> walk = [&](QPDFObjectHandle node, int depth) {
+        for (QPDFObjectHandle item = node.getKey("/First"); item.isDictionary(); item = item.getKey("/Next")) {
+            QPDFObjectHandle dest = item.getKey("/Dest");
+            int page = 0;
+            double top = -1;
+            if (dest.isArray() && dest.getArrayNItems() >= 4 && dest.getArrayItem(1).isNameAndEquals("/XYZ")) {
+                for (size_t i = 0; i < pages.size(); ++i) {
+                    if (pages[i].getObjectHandle().getObjGen() == dest.getArrayItem(0).getObjGen())
+                        page = static_cast<int>(i + 1);
+                }
+                top = dest.getArrayItem(3).getNumericValue();
+            }
+            lines.append(
+                QStringLiteral("%1%2 -> page %3 at %4")
+                    .arg(QString(depth * 2, u' '), QString::fromStdString(item.getKey("/Title").getUTF8Value()))
+                    .arg(page)
+                    .arg(qRound(top)));
+            walk(item, depth + 1);
+        }
+    };
+    walk(pdf.getRoot().getKey("/Outlines"), 0);
+    return lines;
+}
+
+struct Layout
+{
+    int type = 0;
+    int perSheet = 1;
+    int order = 1;
+    bool enlarge = true;
+    double margin = 0;
+    int percent = 100;
+    int position = 5;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(BookmarkChoice)
+Q_DECLARE_METATYPE(Layout)
 
 class TestBookmarkPass : public QObject
 {
@@ -137,23 +179,75 @@ private slots:
 
         auto pdf = openQpdf(run.filePath);
         QVERIFY(pdf);
-        QCOMPARE(outlineLines(*pdf).value(0), QStringLiteral("Quarterly Report \u00e9.PDF -> page 1"));
-        // Tops in the order of the tree: root, a, b, c (c's visible area ends at y 300).
-        const QList<double> tops = {841.89, 841.89, 595, 300};
-        QList<double> found;
-        QPDFObjectHandle root = pdf->getRoot().getKey("/Outlines").getKey("/First");
-        const auto topOf = [](QPDFObjectHandle item) {
-            QPDFObjectHandle dest = item.getKey("/Dest");
-            if (!dest.isArray() || dest.getArrayNItems() < 3 || !dest.getArrayItem(1).isNameAndEquals("/XYZ"))
-                return -1.0;
-            return dest.getArrayItem(3).getNumericValue();
-        };
-        found.append(topOf(root));
-        for (QPDFObjectHandle item = root.getKey("/First"); item.isDictionary(); item = item.getKey("/Next"))
-            found.append(topOf(item));
-        QCOMPARE(found.size(), tops.size());
-        for (int i = 0; i < tops.size(); ++i)
-            QVERIFY2(qAbs(found.at(i) - tops.at(i)) < 0.01, qPrintable(QString::number(found.at(i))));
+        // c's visible area ends at y 300 of its user space.
+        QCOMPARE(outlineTargets(*pdf),
+                 (QStringList{"Quarterly Report \u00e9.PDF -> page 1 at 842", "  a.pdf -> page 1 at 842",
+                              "  b.pdf -> page 2 at 595", "  c.pdf -> page 3 at 300"}));
+    }
+
+    // Laying pages out afresh would leave bookmarks pointing at pages that are gone: they follow the pages onto
+    // the sheets, to the top of the cell, or of the scaled page, where each entry starts.
+    void bookmarksFollowThePagesLaidOut_data()
+    {
+        QTest::addColumn<Layout>("layout");
+        QTest::addColumn<QString>("secondMethod");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<int>("problems");
+        QTest::newRow("two stacked per sheet")
+            << Layout{1, 2, 1} << "Whole"
+            << QStringList{"out.pdf -> page 1 at 1684", "  a -> page 1 at 1684", "  b -> page 2 at 842"} << 0;
+        QTest::newRow("four per sheet, with margins")
+            << Layout{1, 4, 0, true, 1} << "Whole"
+            << QStringList{"out.pdf -> page 1 at 1828", "  a -> page 1 at 1756", "  b -> page 1 at 914"} << 0;
+        QTest::newRow("scaled to half, centred")
+            << Layout{2, 1, 1, true, 0, 50, 5} << "Whole"
+            << QStringList{"out.pdf -> page 1 at 842", "  a -> page 1 at 632", "  b -> page 4 at 632"} << 0;
+        QTest::newRow("scaled up, from the top of the page")
+            << Layout{2, 1, 1, true, 0, 150, 1} << "Whole"
+            << QStringList{"out.pdf -> page 1 at 842", "  a -> page 1 at 842", "  b -> page 4 at 842"} << 0;
+        QTest::newRow("no layout") << Layout{} << "Whole"
+                                   << QStringList{"out.pdf -> page 1 at 842", "  a -> page 1 at 842",
+                                                  "  b -> page 4 at 842"}
+                                   << 0;
+        QTest::newRow("layout that fails keeps the bookmarks")
+            << Layout{1, 2, 0, false, 5} << "Whole"
+            << QStringList{"out.pdf -> page 1 at 842", "  a -> page 1 at 842", "  b -> page 4 at 842"} << 1;
+        QTest::newRow("mixed entries get none, laid out or not")
+            << Layout{1, 2, 1} << "Mix every:1" << QStringList{} << 0;
+    }
+
+    void bookmarksFollowThePagesLaidOut()
+    {
+        QFETCH(Layout, layout);
+        QFETCH(QString, secondMethod);
+        QFETCH(QStringList, expected);
+        QFETCH(int, problems);
+        PassRun run;
+        run.filePath = m_dir.filePath(QStringLiteral("merged.pdf"));
+        QVERIFY(
+            writePdf(run.filePath, PdfSpec{QList<PageSpec>(5, pageSpec(QStringLiteral("P"), 595, 842)), {}, {}, {}}));
+        run.items.append(entry(QStringLiteral("a.pdf"), 3));
+        run.items.append(entry(QStringLiteral("b.pdf"), 2));
+        QVERIFY(ParseMergeMethod(secondMethod, run.items[1].Method));
+        run.firstOutputPage = {1, 4};
+        apply(run.options, BookmarkChoice{true, true, false, false, true, false});
+        run.options.layoutType = layout.type;
+        run.options.pagesPerSheet = layout.perSheet;
+        run.options.layoutOrder = layout.order;
+        run.options.enlargeSheet = layout.enlarge;
+        run.options.leftMargin = run.options.rightMargin = layout.margin;
+        run.options.topMargin = run.options.bottomMargin = layout.margin;
+        run.options.scalePercent = layout.percent;
+        run.options.scalePosition = layout.position;
+
+        const PassRunResult result =
+            RunOutputPasses(run.context(), BookmarksAllowed(run.items), [](int) { return true; });
+        QCOMPARE(result.problems.size(), problems);
+        auto pdf = openQpdf(run.filePath);
+        QVERIFY(pdf);
+        QCOMPARE(outlineTargets(*pdf), expected);
+        QString check;
+        QVERIFY2(qpdfCheckClean(run.filePath, &check), qPrintable(check));
     }
 
     void nothingAskedLeavesTheFileAlone_data()
