@@ -71,7 +71,7 @@ public:
         : m_list(list), m_observer(observer), m_stop(stop), m_subfolders(request.IncludeSubfolders)
     {
         const qsizetype semicolon = request.Filter.indexOf(QLatin1Char(';'));
-        m_namePattern = semicolon < 0 ? QString() : request.Filter.left(semicolon);
+        m_namePattern = semicolon < 0 ? QString() : request.Filter.left(semicolon).trimmed();
         m_patterns = semicolon < 0 ? request.Filter : request.Filter.mid(semicolon + 1);
         if (m_namePattern.isEmpty())
             m_namePattern = QStringLiteral("*");

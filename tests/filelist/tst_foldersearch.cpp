@@ -189,6 +189,7 @@ private slots:
         QTest::newRow("blanks after commas")
             << "*.pdf, *.gif ,*.jpg" << true
             << QStringList{"a.pdf", "folder.pdf", "report1.pdf", "b.jpg", "sub/report3.pdf", "sub/x.pdf", "Sub2/z.gif"};
+        QTest::newRow("blanks around the name pattern") << " report* ; *.png" << false << QStringList{"report2.png"};
         QTest::newRow("empty patterns") << ",,*.jpg," << false << QStringList{"b.jpg"};
         QTest::newRow("empty filter") << "" << true << QStringList();
         QTest::newRow("name pattern alone") << "report*;" << true << QStringList();
