@@ -82,7 +82,7 @@ run() { # tool set -> appends "seconds kilobytes" to $OUT/cli-times-<tool>-<set>
     rm -f "$result"
     case $tool in
         vellumo)
-            "$TIME" -f "%e %M" -o "$OUT/time.txt" "$CLI" merge -o "$result" -- "${files[@]}" >/dev/null || rc=$? ;;
+            "$TIME" -f "%e %M" -o "$OUT/time.txt" "$CLI" merge -o "$result" -- "${files[@]}" >/dev/null 2>>"$OUT/cli-stderr.txt" || rc=$? ;;
         qpdf)
             "$TIME" -f "%e %M" -o "$OUT/time.txt" qpdf --empty --pages "${files[@]}" -- "$result" || rc=$?
             [ "$rc" = 3 ] && rc=0 ;; # qpdf: succeeded with warnings

@@ -350,6 +350,29 @@ private slots:
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{written});
     }
 
+    // Where the output cannot go, nothing is written and nothing is left behind.
+    void outputCannotBeWritten_data()
+    {
+        QTest::addColumn<QString>("output"); // relative to a fresh folder
+        QTest::newRow("folder missing") << "missing/merged.pdf";
+        QTest::newRow("output is a folder") << "taken.pdf";
+    }
+
+    void outputCannotBeWritten()
+    {
+        QFETCH(QString, output);
+        const QString folder = freshFolder(QStringLiteral("unwritable"));
+        QVERIFY(QDir(folder).mkdir(QStringLiteral("taken.pdf")));
+        const clitest::CliRun run =
+            runCli({QStringLiteral("merge"), QStringLiteral("-o"), output, path(QStringLiteral("r.pdf"))}, folder);
+        QVERIFY(run.finished);
+        QVERIFY2(run.exitCode == 2, qPrintable(run.err));
+        QVERIFY(!run.err.contains(QLatin1String("wrote")));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("taken.pdf")});
+        QVERIFY(QDir(folder + QStringLiteral("/taken.pdf")).isEmpty());
+    }
+
     // The output may be one of the inputs: the inputs are read before it is replaced.
     void outputIsAnInput()
     {
