@@ -53,7 +53,7 @@ PassResult PageNumberPass(const PassContext& context)
         return QCoreApplication::translate("OutputPasses", "error %1").arg(context.pdf.LastErrorCode());
     };
     // Sizes are points at 96 per inch, as the size list shows them: 20 sets 26.
-    const int textSize = options.fontSize * 96 / 72;
+    const qint64 textSize = qint64(options.fontSize) * 96 / 72;
     if (textSize <= 0)
         return PassDocument::failed(
             what, QCoreApplication::translate("OutputPasses", "the font size %1 is too small").arg(options.fontSize));
@@ -99,7 +99,7 @@ PassResult PageNumberPass(const PassContext& context)
         // Each page is measured for itself: the engine draws in the page's visible, upright area, so a number
         // stays inside and at the bottom of pages of any size, crop and rotation.
         bool ok = pdf.SelectPage(page) == 1 && pdf.SelectFont(font) == 1 && pdf.SetTextColor(red, green, blue) == 1 &&
-                  pdf.SetTextSize(textSize) == 1;
+                  pdf.SetTextSize(static_cast<double>(textSize)) == 1;
         if (ok) {
             const double width = pdf.PageWidth();
             const double height = pdf.PageHeight();

@@ -101,6 +101,8 @@ private slots:
         // Restrictions without a permissions password still hold: the owner password is unknown to all.
         QTest::newRow("restrictions, empty permissions password")
             << Protection{true, open, true, QString(), 0, 0, false} << open << "" << QStringList{"", "perm"};
+        QTest::newRow("restrictions without any password")
+            << Protection{false, {}, true, QString(), 1, 0, false} << "" << "" << QStringList{"perm"};
         QTest::newRow("only restrictions") << Protection{false, {}, true, QStringLiteral("perm"), 1, 0, false} << ""
                                            << "perm" << QStringList{"wrong"};
         // A password whose box is off is not used.
