@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace {
 
@@ -41,8 +42,9 @@ QString engineReason(int code)
 QString reserveIntermediatePath(const QString& outputPath)
 {
     const QFileInfo output(outputPath);
+    // Kept short enough that the longest output name still leaves room for the suffixes within a name's limit.
     QTemporaryFile reservation(
-        output.absoluteDir().filePath(QLatin1Char('.') + output.fileName() + QStringLiteral(".XXXXXX.part")));
+        output.absoluteDir().filePath(QLatin1Char('.') + output.fileName().left(60) + QStringLiteral(".XXXXXX.part")));
     reservation.setAutoRemove(false);
     if (!reservation.open())
         return {};
@@ -230,6 +232,11 @@ void MergeWorker::runJob(QString& intermediate)
         m_result.message = tr("The PDF engine could not be started (error code 100); no output was written.");
         return;
     }
+    // Writing to a link writes the file it points to, and the new file is built beside that one.
+    const QFileInfo outputInfo(m_job.outputPath);
+    const QString chosenName = outputInfo.fileName(); // the root bookmark's title
+    if (outputInfo.isSymLink() && outputInfo.exists())
+        m_job.outputPath = outputInfo.canonicalFilePath();
     intermediate = reserveIntermediatePath(m_job.outputPath);
     if (intermediate.isEmpty()) {
         m_result.outcome = MergeOutcome::Failed;
@@ -268,7 +275,7 @@ void MergeWorker::runJob(QString& intermediate)
 
     // Every input stays loaded until the output is saved: copied pages read their data from them while saving.
     auto releaseDocuments = [&] {
-        for (const CMergeFileItem& item : working) {
+        for (const CMergeFileItem& item : std::as_const(working)) {
             if (item.DocumentId != 0)
                 pdf->RemoveDocument(item.DocumentId);
         }
@@ -307,18 +314,13 @@ void MergeWorker::runJob(QString& intermediate)
 
     emit progressRangeChanged(0, 6);
     bool bookmarksAllowed = true;
-    for (const CMergeFileItem& item : m_job.items) {
+    for (const CMergeFileItem& item : std::as_const(m_job.items)) {
         const MergeMethodType type = item.Method.Type;
         if (type == MergeMethodType::Mix || type == MergeMethodType::ReverseMix || type == MergeMethodType::Repeat)
             bookmarksAllowed = false;
     }
-    const PassContext context{*pdf,
-                              intermediate,
-                              QString(),
-                              QFileInfo(m_job.outputPath).fileName(),
-                              m_job.options,
-                              m_job.items,
-                              sweeper.m_firstOutputPage};
+    const PassContext context{
+        *pdf, intermediate, QString(), chosenName, m_job.options, m_job.items, sweeper.m_firstOutputPage};
     const PassRunResult passes = RunOutputPasses(context, bookmarksAllowed, [this](int position) {
         emit progressChanged(position);
         return m_control.checkpoint();

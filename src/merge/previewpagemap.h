@@ -23,6 +23,8 @@ struct STPreviewData
 // The planned output, page by page, in output order.
 using PreviewPageMap = QList<STPreviewData>;
 
-// Runs the merge's page rules over a copy of the list without building any document, and rebuilds map from
-// scratch. Returns the number of planned output pages.
+// Runs the merge's page rules (sweeprules.h) over a copy of the list without opening any input, and rebuilds map
+// from scratch. Only a padding PDF is opened, with its password, to count its pages. The merge gives exactly these
+// pages in this order unless an input fails to load or changed since it was added. Returns the number of planned
+// output pages.
 int PlanOutputPages(const MergeFileList& list, const MergeOptions& options, PreviewPageMap& map);

@@ -13,6 +13,10 @@
 // once) until the nearest entry before it that is not an unfinished Repeat entry is finished. Looking past Repeat
 // entries matters: a Repeat entry never finishes, so an entry waiting on one would wait for ever. The sweeps end
 // when every entry is finished or repeats.
+//
+// An entry that cannot give pages (locked, missing, unreadable, an image without a usable resolution) is finished
+// at its first visit and the sweep goes on with the next entry, whether the planner knew it in advance or the
+// worker found out by loading it, so that one bad file does not change the order of the others' pages.
 
 // Result codes shown as "Merged failed! Error code :<code>".
 namespace MergeFailure {

@@ -488,6 +488,36 @@ private slots:
         QCOMPARE(compactTexts(job.outputPath), m_allPages);
     }
 
+    void outputThroughALinkReplacesTheLinkedFile()
+    {
+        QTemporaryDir folder;
+        MergeJob job = threeFileJob(folder);
+        const QString target = folder.filePath(QStringLiteral("real.pdf"));
+        QVERIFY(testsupport::writeNumberedPdf(target, 1, QStringLiteral("old")));
+        QVERIFY(QFile::link(target, job.outputPath));
+        MergeControl control;
+        MergeWorker worker(job, control);
+        worker.run();
+        QCOMPARE(worker.result().outcome, MergeOutcome::Written);
+        QVERIFY(QFileInfo(job.outputPath).isSymLink());
+        QCOMPARE(compactTexts(target), m_allPages);
+        QCOMPARE(folderContents(folder.path()), (QStringList{"a.pdf", "b.pdf", "c.pdf", "out.pdf", "real.pdf"}));
+    }
+
+    void longestOutputNameIsWritten()
+    {
+        QTemporaryDir folder;
+        MergeJob job = threeFileJob(folder);
+        const QString name = QString(251, QLatin1Char('n')) + QStringLiteral(".pdf"); // 255 bytes, the usual limit
+        job.outputPath = folder.filePath(name);
+        MergeControl control;
+        MergeWorker worker(job, control);
+        worker.run();
+        QVERIFY2(worker.result().outcome == MergeOutcome::Written, qPrintable(worker.result().message));
+        QCOMPARE(compactTexts(job.outputPath), m_allPages);
+        QCOMPARE(folderContents(folder.path()), (QStringList{"a.pdf", "b.pdf", "c.pdf", name}));
+    }
+
     void unwritableOutputFolderFails()
     {
         QTemporaryDir folder;
