@@ -504,18 +504,30 @@ private slots:
         QCOMPARE(folderContents(folder.path()), (QStringList{"a.pdf", "b.pdf", "c.pdf", "out.pdf", "real.pdf"}));
     }
 
-    void longestOutputNameIsWritten()
+    void unusualOutputNamesAreWritten_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("the longest name") << QString(251, QLatin1Char('n')) + QStringLiteral(".pdf"); // 255 bytes
+        QTest::newRow("letters beyond ASCII") << QStringLiteral("Résumé – 履歴書 ü.pdf");
+        QTest::newRow("blanks and no extension's dot") << QStringLiteral("merged output");
+    }
+
+    void unusualOutputNamesAreWritten()
+    {
+        QFETCH(QString, name);
         QTemporaryDir folder;
         MergeJob job = threeFileJob(folder);
-        const QString name = QString(251, QLatin1Char('n')) + QStringLiteral(".pdf"); // 255 bytes, the usual limit
         job.outputPath = folder.filePath(name);
         MergeControl control;
         MergeWorker worker(job, control);
         worker.run();
         QVERIFY2(worker.result().outcome == MergeOutcome::Written, qPrintable(worker.result().message));
         QCOMPARE(compactTexts(job.outputPath), m_allPages);
-        QCOMPARE(folderContents(folder.path()), (QStringList{"a.pdf", "b.pdf", "c.pdf", name}));
+        QStringList expected{"a.pdf", "b.pdf", "c.pdf", name};
+        QStringList found = folderContents(folder.path());
+        expected.sort();
+        found.sort();
+        QCOMPARE(found, expected);
     }
 
     void unwritableOutputFolderFails()
