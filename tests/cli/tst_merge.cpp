@@ -280,6 +280,30 @@ private slots:
             QVERIFY(testsupport::qpdfCheckClean(output));
     }
 
+    // Help goes to standard output and is not taken for an input, wherever it stands.
+    void help_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("usage");
+        QTest::newRow("merge") << QStringList{"merge", "a.pdf", "--help"}
+                               << QString("Usage: vellumo-cli merge -o OUTPUT");
+        QTest::newRow("plan") << QStringList{"plan", "-h"} << QString("Usage: vellumo-cli plan");
+        QTest::newRow("info") << QStringList{"info", "--help", "a.pdf"} << QString("Usage: vellumo-cli info");
+    }
+
+    void help()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, usage);
+        const QString folder = freshFolder(QStringLiteral("help"));
+        const clitest::CliRun run = runCli(arguments, folder);
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.startsWith(usage), qPrintable(run.out));
+        QVERIFY(run.err.isEmpty());
+        QVERIFY(QDir(folder).isEmpty());
+    }
+
     // Mistakes in the arguments are reported before anything is probed or written.
     void usageErrors_data()
     {
