@@ -11,6 +11,7 @@
 #include "merge/previewpagemap.h"
 #include "options/mergeoptions.h"
 #include "pdf/pdfcomponent.h"
+#include "platform/heapsharing.h"
 #include "platform/terminal.h"
 
 #include <QEventLoop>
@@ -183,6 +184,8 @@ int runMergeCommand(const QStringList& rawArguments)
     // From here on Ctrl-C is a request to stop, honoured between inputs while probing and at the worker's next
     // safe point while merging, so that an interrupted merge leaves no partial output behind.
     InterruptWatch interrupts;
+    // The probes' freed memory is then reused by the worker instead of adding to the peak.
+    ShareOneHeapAcrossThreads();
 
     MergeArguments arguments;
     MergeFileList list;
