@@ -5,10 +5,11 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
-constexpr int kPanePadding = 6;
+constexpr int kPanePadding = 5;
 
 } // namespace
 
@@ -25,25 +26,43 @@ void XStatusPane::setInfo(const XPaneInfo& info)
     m_info = info;
     setText(info.text);
     setToolTip(info.text.trimmed());
-    if (resize)
-        setFixedWidth(sizeHint().width());
     update();
+    if (resize)
+        emit sizeChanged();
+}
+
+int XStatusPane::textWidth() const
+{
+    // Blanks around a pane's text only pad it; the padding here does that job.
+    // Rounded up, and a pixel to spare: eliding measures in fractions and must find the whole text fits.
+    const QFontMetricsF metrics(font());
+    return int(std::ceil(metrics.horizontalAdvance(m_info.text.trimmed()))) + 1 + 2 * kPanePadding;
 }
 
 QSize XStatusPane::sizeHint() const
 {
-    const QFontMetrics metrics(font());
-    const int height = metrics.height() + 6;
+    const int height = QFontMetrics(font()).height() + 6;
     if (m_info.width >= 0 && m_info.elide)
         return QSize(m_info.width, height);
-    // Blanks around a pane's text only pad it; the padding here does that job.
-    const int textWidth = metrics.horizontalAdvance(m_info.text.trimmed()) + 2 * kPanePadding;
-    return QSize(std::max(m_info.width, textWidth), height);
+    return QSize(std::max(m_info.width, textWidth()), height);
 }
 
 QSize XStatusPane::minimumSizeHint() const
 {
-    return sizeHint();
+    // A pane with a set width keeps it unless it shortens its text anyway; the others give way, shortened, when
+    // the window is too narrow for every pane, rather than pushing the last ones out of sight.
+    const int height = QFontMetrics(font()).height() + 6;
+    if (m_info.width >= 0 && !m_info.elide)
+        return QSize(std::max(m_info.width, textWidth()), height);
+    const int least = QFontMetrics(font()).horizontalAdvance(QStringLiteral("[W…]")) + 2 * kPanePadding;
+    return QSize(std::min(least, sizeHint().width()), height);
+}
+
+void XStatusPane::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        emit sizeChanged();
+    QLabel::changeEvent(event);
 }
 
 void XStatusPane::paintEvent(QPaintEvent*)
@@ -71,8 +90,13 @@ void XStatusPane::paintEvent(QPaintEvent*)
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
 }
 
-XStatusBar::XStatusBar(QWidget* parent) : QStatusBar(parent)
+XStatusBar::XStatusBar(QWidget* parent) : QStatusBar(parent), m_paneRow(new QWidget(this))
 {
+    // The panes sit side by side in one row that takes the bar's whole width; fitPanes() places them.
+    m_paneRow->setObjectName(QStringLiteral("statusPaneRow"));
+    m_paneRow->installEventFilter(this);
+    m_paneRow->setMinimumWidth(0);
+    addWidget(m_paneRow, 1);
     setSizeGripEnabled(true);
     // A notch smaller than the window's text, as status lines usually are, so that every pane fits.
     QFont small = font();
@@ -84,18 +108,20 @@ XStatusBar::XStatusBar(QWidget* parent) : QStatusBar(parent)
 void XStatusBar::setIndicators(const QStringList& texts)
 {
     for (XStatusPane* pane : std::as_const(m_panes)) {
-        removeWidget(pane);
         delete pane;
     }
     m_panes.clear();
     for (const QString& text : texts) {
-        auto* pane = new XStatusPane(this);
+        auto* pane = new XStatusPane(m_paneRow);
+        connect(pane, &XStatusPane::sizeChanged, this, &XStatusBar::fitPanes);
         XPaneInfo info;
         info.text = text;
         pane->setInfo(info);
-        addWidget(pane, 0);
+        pane->show();
         m_panes.append(pane);
     }
+    m_paneRow->setMinimumHeight(m_panes.isEmpty() ? 0 : m_panes.first()->sizeHint().height());
+    fitPanes();
 }
 
 XStatusPane* XStatusBar::pane(int index) const
@@ -164,10 +190,58 @@ int XStatusBar::hitTest(const QPoint& point) const
 {
     for (int i = 0; i < m_panes.size(); ++i) {
         const XStatusPane* p = m_panes.at(i);
-        if (p->isVisible() && p->geometry().contains(point))
+        if (p->isVisible() && p->geometry().contains(m_paneRow->mapFrom(this, point)))
             return i;
     }
     return -1;
+}
+
+void XStatusBar::fitPanes()
+{
+    if (m_panes.isEmpty())
+        return;
+    const int height = m_paneRow->height();
+    int deficit = -m_paneRow->width();
+    QList<int> widths;
+    for (const XStatusPane* p : std::as_const(m_panes)) {
+        widths.append(p->sizeHint().width());
+        deficit += widths.last();
+    }
+    // Too narrow: the selected-file pane gives way first, then the others in proportion to what they can give.
+    for (int round = 0; round < 2 && deficit > 0; ++round) {
+        const auto takesPart = [&](int i) { return (round == 0) == m_panes.at(i)->info().elide; };
+        int spare = 0;
+        for (int i = 0; i < m_panes.size(); ++i) {
+            if (takesPart(i))
+                spare += widths.at(i) - m_panes.at(i)->minimumSizeHint().width();
+        }
+        if (spare <= 0)
+            continue;
+        const int take = std::min(deficit, spare);
+        int taken = 0;
+        for (int i = 0; i < m_panes.size(); ++i) {
+            if (!takesPart(i))
+                continue;
+            const int give = widths.at(i) - m_panes.at(i)->minimumSizeHint().width();
+            // Rounded up so that the shares add up to at least what is missing.
+            const int cut = std::min(give, int((qint64(give) * take + spare - 1) / spare));
+            widths[i] -= cut;
+            taken += cut;
+        }
+        deficit -= taken;
+    }
+    int x = 0;
+    for (int i = 0; i < m_panes.size(); ++i) {
+        m_panes.at(i)->setGeometry(x, 0, widths.at(i), height);
+        x += widths.at(i);
+    }
+}
+
+bool XStatusBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_paneRow && event->type() == QEvent::Resize)
+        fitPanes();
+    return QStatusBar::eventFilter(watched, event);
 }
 
 void XStatusBar::mouseDoubleClickEvent(QMouseEvent* event)

@@ -15,7 +15,7 @@ struct XPaneInfo
     QColor backEnabled;
     QString text;
     int width = -1;     // at least this wide; -1: as wide as its text
-    bool elide = false; // keep exactly width and shorten a longer text instead
+    bool elide = false; // width is the preferred width only: a longer text, or too little room, shortens it
     bool greyed = false;
 };
 
@@ -32,10 +32,17 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+signals:
+    // The pane's text, width or font changed, so the bar must share its room out again.
+    void sizeChanged();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    int textWidth() const;
+
     XPaneInfo m_info;
 };
 
@@ -65,12 +72,17 @@ public:
     // The pane at a point in the bar's own coordinates, or -1.
     int hitTest(const QPoint& point) const;
 
+    // Shares the bar's width out among the panes: each as wide as its text while there is room.
+    void fitPanes();
+
 signals:
     void paneDoubleClicked(int index);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QWidget* m_paneRow = nullptr;
     QList<XStatusPane*> m_panes;
 };
