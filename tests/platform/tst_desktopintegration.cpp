@@ -1,0 +1,175 @@
+#include "platform/appfolders.h"
+#include "platform/productinfo.h"
+#include "platform/shellopen.h"
+#include "platform/startwithlogin.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+bool writeText(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+} // namespace
+
+class TestDesktopIntegration : public QObject
+{
+    Q_OBJECT
+private slots:
+    void settingsFolderIsCreatedBelowTheDocuments()
+    {
+        QTemporaryDir documents;
+        const QString folder = SettingsFolderIn(documents.path());
+        QCOMPARE(folder, documents.path() + QStringLiteral("/Korvane Software/Durudi/"));
+        QVERIFY(QFileInfo(folder).isDir());
+        // A second call finds it and keeps what is inside.
+        QVERIFY(writeText(folder + QStringLiteral("options.ini"), "[General]\n"));
+        QCOMPARE(SettingsFolderIn(documents.path() + QLatin1Char('/')), folder);
+        QVERIFY(QFileInfo::exists(folder + QStringLiteral("options.ini")));
+    }
+
+    void settingsFolderBlockedByAFile()
+    {
+        // A file where the maker's folder belongs: the path is still given, and writing there fails later.
+        QTemporaryDir documents;
+        QVERIFY(writeText(documents.filePath(QStringLiteral("Korvane Software")), "x"));
+        const QString folder = SettingsFolderIn(documents.path());
+        QCOMPARE(folder, documents.path() + QStringLiteral("/Korvane Software/Durudi/"));
+        QVERIFY(QFileInfo(documents.filePath(QStringLiteral("Korvane Software"))).isFile());
+        QVERIFY(!QFileInfo(folder).exists());
+    }
+
+    void programFolder_data()
+    {
+        QTest::addColumn<QString>("executable");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("installed") << "/usr/bin/vellumo" << "/usr/bin/";
+        QTest::newRow("blanks around") << "  /opt/vellumo/bin/vellumo \n" << "/opt/vellumo/bin/";
+        QTest::newRow("no folder") << "vellumo" << "";
+        QTest::newRow("separator first only") << "/vellumo" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void programFolder()
+    {
+        QFETCH(QString, executable);
+        QFETCH(QString, folder);
+        QCOMPARE(ProgramFolderOf(executable), QDir::toNativeSeparators(folder));
+    }
+
+    void runningProgramHasAFolder()
+    {
+        const QString folder = ProgramFolder();
+        QVERIFY(folder.endsWith(QDir::separator()));
+        QVERIFY(QFileInfo::exists(folder + QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+    }
+
+    void startWithLogin()
+    {
+        QTemporaryDir config;
+        const QString folder = config.filePath(QStringLiteral("autostart"));
+        const QString entry = folder + QLatin1Char('/') + StartWithLoginEntryFileName();
+        const QString program = QStringLiteral("/opt/my apps/vellumo$1/vellumo");
+
+        // Off without an entry: success, and nothing is created.
+        QCOMPARE(SetStartWithLoginIn(folder, program, false), 1);
+        QVERIFY(!QFileInfo::exists(folder));
+
+        QCOMPARE(SetStartWithLoginIn(folder, program, true), 1);
+        const QString text = readAll(entry);
+        QVERIFY(text.startsWith(QStringLiteral("[Desktop Entry]\n")));
+        QVERIFY(text.contains(QStringLiteral("\nName=") + ProductInfo::creatorText() + QLatin1Char('\n')));
+        // Quoted for the desktop entry's Exec rules: the blank kept inside quotes, the dollar escaped.
+        QVERIFY2(text.contains(QStringLiteral("\nExec=\"/opt/my apps/vellumo\\$1/vellumo\"\n")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("\nType=Application\n")));
+
+        // On again while an entry names an older program: the entry is left as it is.
+        QVERIFY(writeText(entry, "[Desktop Entry]\nType=Application\nExec=/old/vellumo\n"));
+        QCOMPARE(SetStartWithLoginIn(folder, program, true), 1);
+        QCOMPARE(readAll(entry), QStringLiteral("[Desktop Entry]\nType=Application\nExec=/old/vellumo\n"));
+
+        QCOMPARE(SetStartWithLoginIn(folder, program, false), 1);
+        QVERIFY(!QFileInfo::exists(entry));
+    }
+
+    void startWithLoginFailsWhereNothingCanBeWritten()
+    {
+        QTemporaryDir config;
+        const QString blocked = config.filePath(QStringLiteral("autostart"));
+        QVERIFY(writeText(blocked, "not a folder"));
+        QCOMPARE(SetStartWithLoginIn(blocked, QStringLiteral("/usr/bin/vellumo"), true), 0);
+        QCOMPARE(readAll(blocked), QStringLiteral("not a folder"));
+    }
+
+    void percentSignsAreNotFieldCodes()
+    {
+        QTemporaryDir config;
+        QCOMPARE(SetStartWithLoginIn(config.path(), QStringLiteral("/opt/100%/vellumo"), true), 1);
+        QVERIFY(readAll(config.filePath(StartWithLoginEntryFileName()))
+                    .contains(QStringLiteral("Exec=\"/opt/100%%/vellumo\"")));
+    }
+
+    void targetForOpening_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("handed");
+        QTest::newRow("web address") << "https://vellumo.org/support" << "https://vellumo.org/support";
+        QTest::newRow("e-mail") << "mailto:support@vellumo.org" << "mailto:support@vellumo.org";
+        QTest::newRow("path") << "/tmp/a b/help.pdf" << "file:///tmp/a%20b/help.pdf";
+        QTest::newRow("path with a colon") << "/tmp/x:y.pdf" << "file:///tmp/x:y.pdf";
+    }
+    void targetForOpening()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, handed);
+        QCOMPARE(TargetForOpening(target), handed);
+    }
+
+    void openTriesTheFallbacksInTurn_data()
+    {
+        QTest::addColumn<int>("workingAttempt"); // 0 for none
+        QTest::addColumn<int>("attempts");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("the desktop's opener") << 1 << 1 << true;
+        QTest::newRow("the second") << 2 << 2 << true;
+        QTest::newRow("the last") << 3 << 3 << true;
+        QTest::newRow("none") << 0 << 3 << false;
+    }
+    void openTriesTheFallbacksInTurn()
+    {
+        QFETCH(int, workingAttempt);
+        QFETCH(int, attempts);
+        QFETCH(bool, opened);
+        QStringList tried;
+        const auto launcher = [&](const QString& program, const QStringList& arguments) {
+            tried.append(program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
+            return tried.size() == workingAttempt;
+        };
+        QCOMPARE(OpenInDefaultHandlerWith(QStringLiteral("/tmp/help.pdf"), launcher), opened);
+        QCOMPARE(tried.size(), attempts);
+        for (const QString& attempt : tried)
+            QVERIFY2(attempt.endsWith(QStringLiteral(" file:///tmp/help.pdf")), qPrintable(attempt));
+    }
+
+    void openingNothingTriesNothing()
+    {
+        int calls = 0;
+        const auto launcher = [&](const QString&, const QStringList&) { return ++calls > 0; };
+        QVERIFY(!OpenInDefaultHandlerWith(QStringLiteral("  "), launcher));
+        QCOMPARE(calls, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDesktopIntegration)
+#include "tst_desktopintegration.moc"
