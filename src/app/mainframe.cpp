@@ -62,6 +62,7 @@ CMainFrame::CMainFrame(MergeFileList& list, UserPrompts& prompts, DesktopActions
     connect(m_view, &CQuiltraView::openFileRequested, this, &CMainFrame::openFile);
     connect(m_view, &CQuiltraView::contextMenuRequested, this, &CMainFrame::showContextMenuAt);
     connect(m_view, &CQuiltraView::mergeRequested, this, &CMainFrame::merge);
+    connect(m_view, &CQuiltraView::filesDropped, this, &CMainFrame::addDroppedFiles);
 
     // A missing or unreadable file leaves the defaults.
     m_options.load(m_paths.startupOptions);
@@ -378,6 +379,17 @@ void CMainFrame::addFiles()
     if (paths.isEmpty())
         return;
     if (AddPathsToList(m_list, paths, AddPathsMode::Chosen) == 100) {
+        m_prompts.message(this, QMessageBox::Critical, QStringLiteral("Failed to add PDF documents! Error code:100"),
+                          QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
+    m_view->refill();
+}
+
+void CMainFrame::addDroppedFiles(const QStringList& paths)
+{
+    // Only the kinds of file the program reads are taken; anything else dropped along with them is skipped.
+    if (AddPathsToList(m_list, paths, AddPathsMode::Dropped) == 100) {
         m_prompts.message(this, QMessageBox::Critical, QStringLiteral("Failed to add PDF documents! Error code:100"),
                           QMessageBox::Ok, QMessageBox::Ok);
         return;

@@ -103,6 +103,7 @@ public:
 public slots:
     void addFiles();
     void addFolder();
+    void addDroppedFiles(const QStringList& paths);
     void removeSelected();
     void removeAll();
     void openFile();

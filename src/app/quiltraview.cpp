@@ -2,6 +2,7 @@
 
 #include "app/filelistmodel.h"
 #include "controls/buttonst.h"
+#include "controls/mylistctrl.h"
 #include "controls/myshowimagestatic.h"
 #include "controls/svgicon.h"
 #include "filelist/rowtexts.h"
@@ -91,7 +92,8 @@ CQuiltraView::CQuiltraView(MergeFileList& list, QWidget* parent) : QWidget(paren
     setObjectName(QStringLiteral("quiltraView"));
     m_model = new FileListModel(list, this);
 
-    m_list = new QTableView(this);
+    m_list = new CMyListCtrl(this);
+    connect(m_list, &CMyListCtrl::filesDropped, this, &CQuiltraView::filesDropped);
     m_list->setObjectName(QStringLiteral("fileList"));
     m_list->setAccessibleName(tr("Files to merge"));
     m_list->setModel(m_model);

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class CButtonST;
+class CMyListCtrl;
 class CMyShowImageStatic;
 class FileListModel;
 class QFrame;
@@ -45,7 +46,7 @@ class CQuiltraView : public QWidget
 public:
     explicit CQuiltraView(MergeFileList& list, QWidget* parent = nullptr);
 
-    QTableView* listView() const { return m_list; }
+    CMyListCtrl* listView() const { return m_list; }
     FileListModel* model() const { return m_model; }
     CButtonST* mergeButton() const { return m_mergeButton; }
     QPushButton* outputPreviewButton() const { return m_outputPreview; }
@@ -93,6 +94,8 @@ signals:
     void openFileRequested();
     void contextMenuRequested(const QPoint& globalPosition);
     void mergeRequested();
+    // Files dropped on the list, in drop order.
+    void filesDropped(const QStringList& paths);
     // Output Preview, the page buttons and the page field: their behaviour comes with the page preview.
     void outputPreviewToggled(bool on);
     void pageRequested(int page);
@@ -109,7 +112,7 @@ private:
 
     MergeFileList& m_items;
     FileListModel* m_model = nullptr;
-    QTableView* m_list = nullptr;
+    CMyListCtrl* m_list = nullptr;
     QFrame* m_sidePanel = nullptr;
     QFrame* m_pageBar = nullptr;
     QPushButton* m_firstPage = nullptr;

@@ -7,6 +7,7 @@
 #include "app/userprompts.h"
 #include "controls/buttonst.h"
 #include "controls/linklabel.h"
+#include "controls/mylistctrl.h"
 #include "controls/myshowimagestatic.h"
 #include "controls/svgicon.h"
 #include "controls/truecolortoolbar.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -696,6 +698,46 @@ private slots:
         h.trigger("menuAddFiles");
         QCOMPARE(h.list.size(), 2);
         QVERIFY(h.prompts.unexpected().isEmpty());
+    }
+
+    void droppedFilesAreAddedInOrder()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("a.pdf"));
+        const QString png = dir.filePath(QStringLiteral("b.png"));
+        const QString text = dir.filePath(QStringLiteral("notes.txt"));
+        QVERIFY(testsupport::writeNumberedPdf(pdf, 2));
+        QImage picture(8, 6, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(png));
+        QFile notes(text);
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.close();
+
+        Harness h;
+        h.openWithNames(1);
+        QWidget* viewport = h.view()->listView()->viewport();
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(png), QUrl::fromLocalFile(text), QUrl::fromLocalFile(pdf)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+        QVERIFY(drop.isAccepted());
+        // Appended at the end in drop order; the text file is not a kind the program reads.
+        QCOMPARE(listNames(h.list), (QStringList{"f0.pdf", "b.png", "a.pdf"}));
+        QCOMPARE(h.pane(CMainFrame::PaneItemCount), QStringLiteral("Total 3 Items"));
+
+        // Addresses that are no local files are not taken.
+        QMimeData web;
+        web.setUrls({QUrl(QStringLiteral("https://vellumo.org/a.pdf"))});
+        QDragEnterEvent webEnter(QPoint(10, 10), Qt::CopyAction, &web, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &webEnter);
+        QVERIFY(!webEnter.isAccepted());
+        QDropEvent webDrop(QPointF(10, 10), Qt::CopyAction, &web, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &webDrop);
+        QCOMPARE(h.list.size(), 3);
     }
 
     void desktopCommands_data()
