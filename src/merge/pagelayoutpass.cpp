@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace {
 
 QString engineError(PdfComponent& pdf)
@@ -22,20 +24,41 @@ QSizeF visibleSize(PdfComponent& pdf, int page)
     return {pdf.PageWidth(), pdf.PageHeight()};
 }
 
-// Takes the document's first page off and draws it at `placement` on page `target`. A capture's size is that of
-// the page it came from, so a zero-sized one is left undrawn.
-bool drawFirstPage(PdfComponent& pdf, const Placement& placement, int target)
+// Takes every page off the document, last first (taking off the last page costs nothing, any other renumbers
+// the pages behind it), and returns the captures in document order with each page's visible size. The pages are
+// then drawn onto new pages added to the emptied document.
+bool captureAllPages(PdfComponent& pdf, QList<int>& captures, QList<QSizeF>& sizes)
 {
-    const int capture = pdf.CapturePage(1);
-    if (capture == 0 || pdf.SelectPage(target) != 1)
-        return false;
+    const int total = pdf.PageCount();
+    captures.resize(total);
+    sizes.resize(total);
+    for (int page = 1; page <= total; ++page)
+        sizes[page - 1] = visibleSize(pdf, page);
+    for (int page = total; page >= 1; --page) {
+        captures[page - 1] = pdf.CapturePage(page);
+        if (captures[page - 1] == 0)
+            return false;
+    }
+    return true;
+}
+
+// Adds a page of `size` at the end and selects it.
+bool addPage(PdfComponent& pdf, const QSizeF& size)
+{
+    const int page = pdf.NewPage();
+    return page != 0 && pdf.SelectPage(page) == 1 && pdf.SetPageDimensions(size.width(), size.height()) == 1;
+}
+
+// Draws a capture on the selected page. A capture's size is that of the page it came from, so a zero-sized one
+// is left undrawn.
+bool drawCapture(PdfComponent& pdf, int capture, const Placement& placement)
+{
     if (placement.width <= 0 || placement.height <= 0)
         return true;
     return pdf.DrawCapturedPage(capture, placement.left, placement.top, placement.width, placement.height) == 1;
 }
 
-// Several pages per sheet. The sheets are added behind the source pages, which are then taken off the front one
-// by one in document order, so that in the end only the sheets are left. `spots` gets where each page went.
+// Several pages per sheet, in document order. `spots` gets where each page went.
 QString arrangeOnSheets(PdfComponent& pdf, const MergeOptions& options, QList<PageSpot>& spots)
 {
     const int total = pdf.PageCount();
@@ -44,42 +67,40 @@ QString arrangeOnSheets(PdfComponent& pdf, const MergeOptions& options, QList<Pa
     const std::optional<SheetLayout> layout = PlanSheet(options, visibleSize(pdf, 1));
     if (!layout)
         return QCoreApplication::translate("OutputPasses", "the margins and gutters leave no room for the pages");
+    QList<int> captures;
+    QList<QSizeF> sizes;
+    if (!captureAllPages(pdf, captures, sizes))
+        return engineError(pdf);
     // Sheets are counted by the cells of the grid, so that every page gets a cell and the order is kept.
     const int perSheet = static_cast<int>(layout->cells.size());
-    const int sheets = (total + perSheet - 1) / perSheet;
-    for (int i = 0; i < sheets; ++i) {
-        if (pdf.NewPage() == 0 || pdf.SetPageDimensions(layout->sheet.width(), layout->sheet.height()) != 1)
+    for (int first = 0, sheet = 1; first < total; first += perSheet, ++sheet) {
+        if (!addPage(pdf, layout->sheet))
             return engineError(pdf);
-    }
-    int remaining = total;
-    for (int sheet = 0; sheet < sheets; ++sheet) {
-        for (const Placement& cell : layout->cells) {
-            if (remaining == 0)
-                break;
-            const Placement placement = FitInCell(visibleSize(pdf, 1), cell);
-            // With page 1 taken off, this sheet moves one place to the front.
-            if (!drawFirstPage(pdf, placement, remaining - 1 + sheet + 1))
+        for (int i = first; i < std::min(first + perSheet, total); ++i) {
+            const Placement& cell = layout->cells[i - first];
+            if (!drawCapture(pdf, captures[i], FitInCell(sizes[i], cell)))
                 return engineError(pdf);
-            --remaining;
-            spots.append({sheet + 1, cell.top});
+            spots.append({sheet, cell.top});
         }
     }
     return {};
 }
 
-// Every page redrawn at a percentage of its size, at one of nine places, on a blank page of its own size: the
-// page is taken off the front and its new page added at the back, one after the other.
+// Every page redrawn at a percentage of its size, at one of nine places, on a blank page of its own size.
 QString scalePages(PdfComponent& pdf, const MergeOptions& options, QList<PageSpot>& spots)
 {
-    const int total = pdf.PageCount();
     const double factor = options.scalePercent / 100.0;
     const Margins margins = MarginsInPoints(options);
-    for (int i = 0; i < total; ++i) {
-        const QSizeF size = visibleSize(pdf, 1);
-        if (size.isEmpty() || pdf.NewPage() == 0 || pdf.SetPageDimensions(size.width(), size.height()) != 1)
+    QList<int> captures;
+    QList<QSizeF> sizes;
+    if (!captureAllPages(pdf, captures, sizes))
+        return engineError(pdf);
+    for (int i = 0; i < captures.size(); ++i) {
+        const QSizeF size = sizes[i];
+        if (size.isEmpty() || !addPage(pdf, size))
             return engineError(pdf);
         const Placement placement = PlaceScaledPage(options.scalePosition, size, factor, margins);
-        if (!drawFirstPage(pdf, placement, total))
+        if (!drawCapture(pdf, captures[i], placement))
             return engineError(pdf);
         spots.append({i + 1, std::min(placement.top, size.height())});
     }

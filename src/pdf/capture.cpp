@@ -140,12 +140,13 @@ int PdfComponent::CapturePage(int pageNumber)
     return d->guard(0, [&] {
         Document& document = d->selected();
         QPDF& pdf = *document.pdf;
-        QPDFPageDocumentHelper pages(pdf);
-        const std::vector<QPDFPageObjectHelper> all = pages.getAllPages();
-        if (pageNumber < 1 || pageNumber > static_cast<int>(all.size())) {
+        // The document's own page list, not a copy: a layout captures every page of a long document.
+        const std::vector<QPDFObjectHandle>& all = pdf.getAllPages();
+        const int pageTotal = static_cast<int>(all.size());
+        if (pageNumber < 1 || pageNumber > pageTotal) {
             fail(PdfErrorCode::BadArgument);
         }
-        QPDFPageObjectHelper page = all[static_cast<size_t>(pageNumber - 1)];
+        QPDFPageObjectHelper page(all[static_cast<size_t>(pageNumber - 1)]);
         // A page whose boxes leave nothing visible is still taken out; its capture shows nothing.
         const VisibleArea area = visibleArea(page);
 
@@ -173,8 +174,9 @@ int PdfComponent::CapturePage(int pageNumber)
             dict.replaceKey("/Group", group);
         }
 
-        pages.removePage(page);
-        const int remaining = static_cast<int>(all.size()) - 1;
+        // Taking off the last page is cheap; any other renumbers the pages behind it.
+        pdf.removePage(page.getObjectHandle());
+        const int remaining = pageTotal - 1;
         if (document.selectedPage > pageNumber) {
             --document.selectedPage;
         }
