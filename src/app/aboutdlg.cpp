@@ -60,6 +60,7 @@ CAboutDlg::CAboutDlg(DesktopActions& desktop, QWidget* parent) : QDialog(parent)
     layout->addSpacing(10);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    buttons->button(QDialogButtonBox::Ok)->setIcon(QIcon());
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     buttons->button(QDialogButtonBox::Ok)->setFocus();
 }
