@@ -174,6 +174,24 @@ const QMap<QString, QStringList>& actionsByFlag()
     return map;
 }
 
+// A window whose options sheet is confirmed at once, with a title typed in and start at login turned on.
+class ConfirmingFrame : public CMainFrame
+{
+public:
+    using CMainFrame::CMainFrame;
+    int shownAtPage = -1;
+    MergeOptions shown;
+
+    bool execOptionsSheet(MergeOptions& options) override
+    {
+        shownAtPage = options.startPage;
+        shown = options;
+        options.title = QStringLiteral("Annual report");
+        options.autoRun = true;
+        return true;
+    }
+};
+
 } // namespace
 
 class TestMainFrame : public QObject
@@ -586,6 +604,34 @@ private slots:
             QCOMPARE(h.frame->options().imageDpi, 96);
         }
         QVERIFY(h.desktop.startWithLogin.isEmpty());
+    }
+
+    void confirmedOptionsAreKeptAndShown()
+    {
+        Harness h;
+        MergeOptions perUser;
+        perUser.imageDpi = 200;
+        QVERIFY(perUser.save(h.paths().settingsFolder + QStringLiteral("options.ini")));
+        ConfirmingFrame frame(h.list, h.prompts, h.desktop, h.paths());
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(frame.statusPanes()->isPaneGreyed(CMainFrame::PaneProperties));
+
+        XStatusPane* image = frame.statusPanes()->pane(CMainFrame::PaneImageDpi);
+        QTest::mouseDClick(image, Qt::LeftButton, Qt::NoModifier, image->rect().center());
+
+        // The sheet opened on the image page, over the options just read from the per-user file.
+        QCOMPARE(frame.shownAtPage, 7);
+        QCOMPARE(frame.shown.imageDpi, 200);
+        QVERIFY(!frame.statusPanes()->isPaneGreyed(CMainFrame::PaneProperties));
+        QCOMPARE(frame.statusPanes()->paneText(CMainFrame::PaneImageDpi), QStringLiteral("[Image DPI: 200]"));
+        QCOMPARE(h.desktop.startWithLogin, QList<bool>{true});
+        MergeOptions saved;
+        QVERIFY(saved.load(h.paths().settingsFolder + QStringLiteral("options.ini")));
+        QCOMPARE(saved.title, QStringLiteral("Annual report"));
+        QCOMPARE(saved.startPage, 7);
+        // The start-up file is written only when the program quits.
+        QVERIFY(!QFileInfo::exists(h.paths().startupOptions));
     }
 
     void rowTexts_data()
