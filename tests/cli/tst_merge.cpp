@@ -222,6 +222,17 @@ private slots:
         QVERIFY(!merge.err.contains(QLatin1Char('\r')));
     }
 
+    // A plan of a list with a locked entry would not be the merge's: it is refused the same way.
+    void planRefusesLockedInputs()
+    {
+        const clitest::CliRun run =
+            runCli({QStringLiteral("plan"), QStringLiteral("c.pdf"), QStringLiteral("locked.pdf")}, m_dir.path());
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.contains(QLatin1String("locked.pdf: This file is locked")), qPrintable(run.err));
+    }
+
     // Exit statuses and what is left on disk, with the result line of each entry.
     void exitStatus_data()
     {
