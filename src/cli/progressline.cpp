@@ -17,7 +17,11 @@ void writeError(const QByteArray& bytes)
 
 } // namespace
 
-ProgressLine::ProgressLine(bool enabled, int columns) : m_enabled(enabled), m_columns(std::max(columns, 20)) {}
+ProgressLine::ProgressLine(bool enabled, int columns) : m_enabled(enabled), m_columns(std::max(columns, 20))
+{
+    m_pending.setSingleShot(true);
+    QObject::connect(&m_pending, &QTimer::timeout, &m_pending, [this] { draw(); });
+}
 
 ProgressLine::~ProgressLine()
 {
@@ -29,23 +33,24 @@ void ProgressLine::setRange(int minimum, int maximum)
     m_minimum = minimum;
     m_maximum = maximum;
     m_value = minimum;
-    draw(true);
+    changed();
 }
 
 void ProgressLine::setValue(int value)
 {
     m_value = value;
-    draw(value >= m_maximum);
+    changed();
 }
 
 void ProgressLine::setStatus(const QString& status)
 {
     m_status = status;
-    draw(true);
+    changed();
 }
 
 void ProgressLine::clear()
 {
+    m_pending.stop();
     if (m_enabled && m_shown) {
         writeError(QByteArrayLiteral("\r\x1b[K"));
         m_shown = false;
@@ -69,11 +74,20 @@ QString ProgressLine::render(int minimum, int maximum, int value, const QString&
     return line;
 }
 
-void ProgressLine::draw(bool force)
+void ProgressLine::changed()
+{
+    if (!m_enabled || m_pending.isActive())
+        return;
+    const qint64 since = m_sinceDraw.isValid() ? m_sinceDraw.elapsed() : minimumRedrawMs;
+    if (since >= minimumRedrawMs)
+        draw();
+    else
+        m_pending.start(static_cast<int>(minimumRedrawMs - since));
+}
+
+void ProgressLine::draw()
 {
     if (!m_enabled)
-        return;
-    if (!force && m_sinceDraw.isValid() && m_sinceDraw.elapsed() < minimumRedrawMs)
         return;
     m_sinceDraw.start();
     writeError("\r" + render(m_minimum, m_maximum, m_value, m_status, m_columns).toLocal8Bit() + "\x1b[K");

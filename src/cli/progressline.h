@@ -2,9 +2,12 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <QTimer>
 
 // A one-line progress bar with the worker's status text, redrawn in place on standard error. It draws nothing
-// unless enabled (standard error is a terminal), so the same calls serve pipes and logs.
+// unless enabled (standard error is a terminal), so the same calls serve pipes and logs. Changes arriving in quick
+// succession are drawn together, a moment later, so the line always ends up showing the latest state without
+// flooding the terminal. Needs an event loop on its thread for those later draws.
 class ProgressLine
 {
 public:
@@ -21,7 +24,8 @@ public:
     static QString render(int minimum, int maximum, int value, const QString& status, int columns);
 
 private:
-    void draw(bool force);
+    void changed();
+    void draw();
 
     bool m_enabled;
     int m_columns;
@@ -31,4 +35,5 @@ private:
     QString m_status;
     bool m_shown = false;
     QElapsedTimer m_sinceDraw;
+    QTimer m_pending;
 };
