@@ -397,24 +397,6 @@ void CMainFrame::addDroppedFiles(const QStringList& paths)
     m_view->refill();
 }
 
-void CMainFrame::addFolder() {}
-
-void CMainFrame::importList() {}
-
-void CMainFrame::exportList() {}
-
-void CMainFrame::enterPassword() {}
-
-void CMainFrame::chooseMergeMethod() {}
-
-void CMainFrame::merge() {}
-
-bool CMainFrame::execOptionsSheet(MergeOptions&)
-{
-    // Without a sheet to show, nothing is confirmed.
-    return false;
-}
-
 void CMainFrame::removeSelected()
 {
     const QList<int> rows = m_view->selectedRows();
