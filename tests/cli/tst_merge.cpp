@@ -222,6 +222,23 @@ private slots:
         QVERIFY(!merge.err.contains(QLatin1Char('\r')));
     }
 
+    // What ./run.sh merges without a display: the bundled list file, relative to its folder, and a picture.
+    void bundledExamples()
+    {
+        const QString examples = QStringLiteral(VELLUMO_SOURCE_DIR "/examples");
+        const QString output = freshFolder(QStringLiteral("examples")) + QStringLiteral("/report.pdf");
+        const clitest::CliRun run =
+            runCli({QStringLiteral("merge"), QStringLiteral("-o"), output, QStringLiteral("--list"),
+                    QStringLiteral("report.lis"), QStringLiteral("sketch.bmp")},
+                   examples);
+        QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.out + run.err));
+        QStringList headings;
+        for (const QString& text : testsupport::allPageTexts(output))
+            headings.append(text.section(QLatin1Char('\n'), 0, 0).trimmed());
+        QCOMPARE(headings, (QStringList{"Field trip report", "Page 1", "Page 2", "Page 3", "Page 4", "Page 5", "Page 6",
+                                        "", "Appendix A", "Appendix B", "Appendix E", ""}));
+    }
+
     // A plan of a list with a locked entry would not be the merge's: it is refused the same way.
     void planRefusesLockedInputs()
     {
