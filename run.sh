@@ -10,9 +10,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     ./scripts/build.sh "$build"
     builddir=$(cd "$build" && pwd)
     output="$builddir/examples-merged.pdf"
-    # The list file names its inputs relative to its own folder.
     status=0
-    (cd examples && "$builddir/src/vellumo-cli" merge -o "$output" --list report.lis sketch.bmp) || status=$?
+    "$builddir/src/vellumo-cli" merge -o "$output" --list examples/report.lis examples/sketch.bmp || status=$?
     if [ "$status" -ne 0 ] && [ "$status" -ne 3 ]; then
         echo "The merge of the examples failed (exit status $status)." >&2
         exit "$status"

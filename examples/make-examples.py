@@ -119,7 +119,7 @@ def scramble(password):
 
 
 def write_list(path, entries):
-    """entries: (file name, merge method text). Paths are relative: run the merge from this folder."""
+    """entries: (file name, merge method text). The paths are relative to this folder, where the list lies."""
     lines = ["[Main]", "FileCount=%d" % len(entries)]
     for index, (name, method) in enumerate(entries):
         lines += ["[FileList%d]" % index, "FileName=" + name, "FilePath=" + name, "FileSize=0",

@@ -14,6 +14,7 @@
 #include "platform/heapsharing.h"
 #include "platform/terminal.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTextStream>
@@ -65,7 +66,20 @@ int buildList(bool merge, const MergeArguments& arguments, MergeFileList& list, 
         if (InterruptWatch::interrupted())
             return notFinished; // the caller reports the stop
         if (input.kind == InputArgument::Kind::List) {
-            switch (LoadList(input.path, list)) {
+            // A list file made by hand may name its files relative to itself, so that it can travel with them.
+            // They are probed from the list's folder and then kept with their full paths: the merge runs later,
+            // from wherever the program was started.
+            const qsizetype first = list.size();
+            const QString folder = QFileInfo(input.path).absolutePath();
+            const QString previousCurrent = QDir::currentPath();
+            QDir::setCurrent(folder);
+            const LoadListResult loaded = LoadList(input.path, list);
+            QDir::setCurrent(previousCurrent);
+            for (qsizetype i = first; i < list.size(); ++i) {
+                if (QDir::isRelativePath(list[i].FilePath))
+                    list[i].FilePath = QDir::cleanPath(QDir(folder).absoluteFilePath(list[i].FilePath));
+            }
+            switch (loaded) {
             case LoadListResult::Loaded:
                 break;
             case LoadListResult::EngineUnavailable:

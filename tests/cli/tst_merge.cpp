@@ -222,15 +222,17 @@ private slots:
         QVERIFY(!merge.err.contains(QLatin1Char('\r')));
     }
 
-    // What ./run.sh merges without a display: the bundled list file, relative to its folder, and a picture.
+    // What ./run.sh merges without a display: the bundled list file, which names its files relative to itself,
+    // and a picture, from another folder.
     void bundledExamples()
     {
         const QString examples = QStringLiteral(VELLUMO_SOURCE_DIR "/examples");
-        const QString output = freshFolder(QStringLiteral("examples")) + QStringLiteral("/report.pdf");
+        const QString folder = freshFolder(QStringLiteral("examples"));
+        const QString output = folder + QStringLiteral("/report.pdf");
         const clitest::CliRun run =
             runCli({QStringLiteral("merge"), QStringLiteral("-o"), output, QStringLiteral("--list"),
-                    QStringLiteral("report.lis"), QStringLiteral("sketch.bmp")},
-                   examples);
+                    examples + QStringLiteral("/report.lis"), examples + QStringLiteral("/sketch.bmp")},
+                   folder);
         QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.out + run.err));
         QStringList headings;
         for (const QString& text : testsupport::allPageTexts(output))
