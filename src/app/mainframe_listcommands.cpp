@@ -1,10 +1,124 @@
 // The frame's commands that bring files into the list, take lists in and out, and unlock entries.
 #include "mainframe.h"
 
-void CMainFrame::addFolder() {}
+#include "app/addfolder.h"
+#include "app/findfolderthread.h"
+#include "app/inputpassword.h"
+#include "app/userprompts.h"
+#include "filelist/listfile.h"
+#include "filelist/passwordunlock.h"
+#include "pdf/pdfcomponent.h"
 
-void CMainFrame::importList() {}
+#include <QDir>
+#include <QFileInfo>
 
-void CMainFrame::exportList() {}
+namespace {
 
-void CMainFrame::enterPassword() {}
+void reportEngineUnavailable(UserPrompts& prompts, QWidget* parent)
+{
+    prompts.message(parent, QMessageBox::Critical, QStringLiteral("Failed to add PDF documents! Error code:100"),
+                    QMessageBox::Ok, QMessageBox::Ok);
+}
+
+QString listFileFilter()
+{
+    return QStringLiteral("PDF List Flies(*.") + QStringLiteral("lis") + QStringLiteral(")");
+}
+
+// A chosen name without an extension gets the list files' own.
+QString withListExtension(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty() || QFileInfo(path).fileName().endsWith(u'.'))
+        return path;
+    return path + QStringLiteral(".lis");
+}
+
+} // namespace
+
+void CMainFrame::addFolder()
+{
+    CAddFolder chooser(m_prompts, this);
+    chooser.setFolder(DefaultSearchFolder());
+    chooser.setIncludeSubfolders(true);
+    if (chooser.exec() != QDialog::Accepted)
+        return;
+
+    const qsizetype before = m_list.size();
+    const std::unique_ptr<PdfComponent> engine = PdfComponent::create();
+    if (!engine) {
+        reportEngineUnavailable(m_prompts, this);
+    } else {
+        FolderSearchRequest request;
+        request.Folder = chooser.folder();
+        request.Filter = chooser.filter();
+        request.IncludeSubfolders = chooser.includeSubfolders();
+        CFindFolderThread search(request, m_list, m_prompts, this);
+        // The search has ended by the time exec() returns, whichever way it ended.
+        if (search.exec() != QDialog::Accepted && m_list.size() > before)
+            m_list.removeRange(before, m_list.size() - before);
+    }
+    m_view->refill();
+}
+
+void CMainFrame::importList()
+{
+    QString path = m_prompts.chooseFileToOpen(this, tr("Import List"), QString(), listFileFilter());
+    if (path.isEmpty())
+        return;
+    // A name typed without its extension finds the list file that has it.
+    const QString withExtension = withListExtension(path);
+    if (!QFileInfo::exists(path) && QFileInfo::exists(withExtension))
+        path = withExtension;
+    switch (LoadList(path, m_list)) {
+    case LoadListResult::Loaded:
+        m_view->refill();
+        return;
+    case LoadListResult::EngineUnavailable:
+        reportEngineUnavailable(m_prompts, this);
+        return;
+    case LoadListResult::Unreadable:
+        m_prompts.message(this, QMessageBox::Critical,
+                          tr("The list file \"%1\" cannot be read.").arg(QDir::toNativeSeparators(path)),
+                          QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
+}
+
+void CMainFrame::exportList()
+{
+    const QString chosen = m_prompts.chooseFileToSave(this, tr("Export List"), QStringLiteral("New File List.lis"),
+                                                      listFileFilter(), true);
+    if (chosen.isEmpty())
+        return;
+    // The dialog confirmed replacing the name it was given; the extension added here may name another file.
+    const QString path = withListExtension(chosen);
+    if (path != chosen && QFileInfo::exists(path) &&
+        !m_prompts.askYesNo(this, tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName())))
+        return;
+    if (!SaveList(path, m_list))
+        m_prompts.message(this, QMessageBox::Critical,
+                          tr("The list file \"%1\" cannot be written.").arg(QDir::toNativeSeparators(path)),
+                          QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void CMainFrame::enterPassword()
+{
+    const int row = m_view->firstSelectedRow();
+    if (row < 0 || row >= m_list.size() || m_list.at(row).Accessible != 0)
+        return;
+    DialogPasswordPrompt prompt(this);
+    switch (UnlockEntry(m_list[row], prompt)) {
+    case UnlockResult::EngineUnavailable:
+        reportEngineUnavailable(m_prompts, this);
+        return;
+    case UnlockResult::NotLocked:
+    case UnlockResult::Cancelled:
+        return;
+    case UnlockResult::Unlocked:
+    case UnlockResult::ProbeFailed:
+        // Either way the entry changed: its row and its page picture show what it is now.
+        m_view->refreshRow(row);
+        m_view->showItemPreview(row);
+        return;
+    }
+}

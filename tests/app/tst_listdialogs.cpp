@@ -1,0 +1,628 @@
+#include "app/addfolder.h"
+#include "app/desktopactions.h"
+#include "app/filelistmodel.h"
+#include "app/findfolderthread.h"
+#include "app/inputpassword.h"
+#include "app/mainframe.h"
+#include "app/quiltraview.h"
+#include "app/userprompts.h"
+#include "controls/myreadonlyedit.h"
+#include "controls/xstatusbar.h"
+#include "filelist/fileprobe.h"
+#include "filelist/foldersearch.h"
+#include "filelist/listfile.h"
+#include "filelist/rowtexts.h"
+#include "pdf/pdfcomponent.h"
+#include "support/pdffixtures.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Serves the modal dialogs a command opens, one handler per dialog, in order. Whatever opens beyond the
+// handlers is recorded and rejected, so that a dialog that should not have appeared fails the test instead of
+// hanging it.
+class ModalDriver : public QObject
+{
+public:
+    using Handler = std::function<void(QDialog*)>;
+
+    explicit ModalDriver(QList<Handler> handlers) : m_handlers(std::move(handlers))
+    {
+        connect(&m_timer, &QTimer::timeout, this, &ModalDriver::serve);
+        m_timer.start(5);
+    }
+
+    int served() const { return m_served; }
+    const QStringList& unexpected() const { return m_unexpected; }
+
+private:
+    void serve()
+    {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->property("servedByDriver").toBool() || !dialog->isVisible())
+            return;
+        dialog->setProperty("servedByDriver", true);
+        if (m_handlers.isEmpty()) {
+            m_unexpected.append(dialog->objectName());
+            dialog->reject();
+            return;
+        }
+        ++m_served;
+        const Handler handler = m_handlers.takeFirst();
+        handler(dialog);
+    }
+
+    QTimer m_timer;
+    QList<Handler> m_handlers;
+    QStringList m_unexpected;
+    int m_served = 0;
+};
+
+// Scripted answers that also keep what each file or folder dialog was opened with.
+class RecordingPrompts : public ScriptedPrompts
+{
+public:
+    struct Opened
+    {
+        QString place; // the folder or proposed path it starts at
+        QString filter;
+        bool confirmOverwrite = false;
+    };
+    QList<Opened> opened;
+
+    QString chooseFileToOpen(QWidget* parent, const QString& title, const QString& folder,
+                             const QString& filter) override
+    {
+        opened.append({folder, filter, false});
+        return ScriptedPrompts::chooseFileToOpen(parent, title, folder, filter);
+    }
+    QString chooseFileToSave(QWidget* parent, const QString& title, const QString& path, const QString& filter,
+                             bool confirmOverwrite) override
+    {
+        opened.append({path, filter, confirmOverwrite});
+        return ScriptedPrompts::chooseFileToSave(parent, title, path, filter, confirmOverwrite);
+    }
+    QString chooseFolder(QWidget* parent, const QString& title, const QString& folder) override
+    {
+        opened.append({folder, QString(), false});
+        return ScriptedPrompts::chooseFolder(parent, title, folder);
+    }
+
+    // The messages and questions, without the file and folder dialogs.
+    QStringList messages() const
+    {
+        QStringList result;
+        for (const Asked& a : asked()) {
+            if (a.kind == Kind::Message)
+                result.append(a.text);
+        }
+        return result;
+    }
+    QStringList texts() const
+    {
+        QStringList result;
+        for (const Asked& a : asked())
+            result.append(a.text);
+        return result;
+    }
+};
+
+// A main window over its own list, answering its questions from a script; its files live in a temporary folder.
+struct Harness
+{
+    QTemporaryDir dir;
+    MergeFileList list;
+    RecordingPrompts prompts;
+    RecordingDesktopActions desktop;
+    std::unique_ptr<CMainFrame> frame;
+
+    Harness()
+    {
+        FramePaths paths;
+        paths.startupOptions = dir.filePath(QStringLiteral("options.ini"));
+        paths.settingsFolder = dir.path() + QLatin1Char('/');
+        frame = std::make_unique<CMainFrame>(list, prompts, desktop, paths);
+        frame->resize(900, 540);
+        frame->show();
+        if (!QTest::qWaitForWindowExposed(frame.get()))
+            qWarning("main window not exposed");
+    }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+    void add(const QStringList& paths)
+    {
+        QCOMPARE(AddPathsToList(list, paths, AddPathsMode::Chosen), 0);
+        frame->view()->refill();
+    }
+    CQuiltraView* view() const { return frame->view(); }
+    QString cell(int row, ListColumn column) const
+    {
+        FileListModel* model = view()->model();
+        return model->data(model->index(row, int(column))).toString();
+    }
+    void trigger(const char* action) const
+    {
+        QAction* a = frame->commandAction(QString::fromLatin1(action));
+        QVERIFY2(a, action);
+        QVERIFY2(a->isEnabled(), action);
+        a->trigger();
+    }
+};
+
+bool writeLockedPdf(const QString& path, int pages, const QString& password)
+{
+    testsupport::PdfSpec spec;
+    for (int i = 1; i <= pages; ++i) {
+        testsupport::PageSpec page;
+        page.text = QStringLiteral("Page %1").arg(i);
+        spec.pages.append(page);
+    }
+    spec.userPassword = password;
+    spec.ownerPassword = QStringLiteral("owner-") + password;
+    return testsupport::writePdf(path, spec);
+}
+
+// Answers one password dialog: "<cancel>" clicks Cancel, "<escape>" presses Escape, any other text is typed
+// and confirmed with Enter. Each opening must start empty, masked and with the focus in the field.
+ModalDriver::Handler answerPassword(const QString& answer, QStringList* faults)
+{
+    return [answer, faults](QDialog* dialog) {
+        auto* password = qobject_cast<CInputPassword*>(dialog);
+        if (!password) {
+            faults->append(QStringLiteral("not the password dialog: ") + dialog->objectName());
+            dialog->reject();
+            return;
+        }
+        QLineEdit* edit = password->passwordEdit();
+        if (!edit->text().isEmpty())
+            faults->append(QStringLiteral("opened with text"));
+        if (edit->echoMode() != QLineEdit::Password)
+            faults->append(QStringLiteral("not masked"));
+        if (password->focusWidget() != edit)
+            faults->append(QStringLiteral("focus not in the field"));
+        if (answer == QLatin1String("<cancel>")) {
+            QTest::mouseClick(password->cancelButton(), Qt::LeftButton);
+        } else if (answer == QLatin1String("<escape>")) {
+            QTest::keyClick(edit, Qt::Key_Escape);
+        } else {
+            QTest::keyClicks(edit, answer);
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+    };
+}
+
+} // namespace
+
+class TestListDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { PdfComponent::setCreationFailsForTesting(false); }
+
+    void passwordDialog_data()
+    {
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<bool>("unlocked");
+
+        QTest::newRow("right at once") << QStringList{"secret"} << true;
+        // Wrong passwords, the empty one among them, are simply asked again.
+        QTest::newRow("wrong, empty, right") << QStringList{"wrong", "", "secret"} << true;
+        QTest::newRow("cancel") << QStringList{"<cancel>"} << false;
+        QTest::newRow("wrong, then escape") << QStringList{"Secret", "<escape>"} << false;
+    }
+    void passwordDialog()
+    {
+        QFETCH(QStringList, answers);
+        QFETCH(bool, unlocked);
+
+        Harness h;
+        QVERIFY(testsupport::writeNumberedPdf(h.path(QStringLiteral("open.pdf")), 2));
+        QVERIFY(writeLockedPdf(h.path(QStringLiteral("locked.pdf")), 3, QStringLiteral("secret")));
+        h.add({h.path(QStringLiteral("open.pdf")), h.path(QStringLiteral("locked.pdf"))});
+        QCOMPARE(h.list.at(1).Accessible, 0);
+        QCOMPARE(h.cell(1, ListColumn::Password), QStringLiteral("Locked"));
+        h.view()->selectAndFocusRow(1);
+
+        QStringList faults;
+        QList<ModalDriver::Handler> handlers;
+        for (const QString& answer : answers)
+            handlers.append(answerPassword(answer, &faults));
+        ModalDriver driver(handlers);
+        h.trigger("toolPassword");
+
+        QCOMPARE(driver.served(), answers.size());
+        QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join(u',')));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u',')));
+        QVERIFY(h.prompts.asked().isEmpty());
+        const CMergeFileItem& item = h.list.at(1);
+        if (unlocked) {
+            QCOMPARE(item.Accessible, 1);
+            QCOMPARE(item.FilePassword, QStringLiteral("secret"));
+            QCOMPARE(item.FilePageCount, 3);
+            QCOMPARE(item.StateIcon, int(CMergeFileItem::IconPdfUnlocked));
+            QCOMPARE(h.cell(1, ListColumn::Password), QStringLiteral("Unlocked Succeed!"));
+            QCOMPARE(h.cell(1, ListColumn::Pages), QStringLiteral("3"));
+            QCOMPARE(h.cell(1, ListColumn::MergeMethod), QStringLiteral("Whole"));
+            // The page field follows the unlocked entry, and the command is no longer offered for it.
+            QCOMPARE(h.view()->pageLabel()->text(), QStringLiteral("/3"));
+            QVERIFY(!h.frame->commandAction(QStringLiteral("toolPassword"))->isEnabled());
+            QVERIFY(h.frame->commandAction(QStringLiteral("toolMergeMethod"))->isEnabled());
+        } else {
+            QCOMPARE(item.Accessible, 0);
+            QCOMPARE(item.FilePassword, QStringLiteral("Locked"));
+            QCOMPARE(h.cell(1, ListColumn::Password), QStringLiteral("Locked"));
+            QCOMPARE(h.cell(1, ListColumn::MergeMethod), QStringLiteral("N/A"));
+        }
+        // The other entry is untouched.
+        QCOMPARE(h.list.at(0).FilePageCount, 2);
+        QCOMPARE(h.list.size(), 2);
+    }
+
+    void passwordAsksNothing_data()
+    {
+        QTest::addColumn<QString>("selected"); // the file of the selected row, or empty for none
+        QTest::addColumn<bool>("engineFails");
+        QTest::addColumn<QStringList>("messages");
+
+        QTest::newRow("readable PDF") << "open.pdf" << false << QStringList();
+        QTest::newRow("image") << "picture.png" << false << QStringList();
+        QTest::newRow("nothing selected") << "" << false << QStringList();
+        QTest::newRow("engine unavailable")
+            << "locked.pdf" << true << QStringList{"Failed to add PDF documents! Error code:100"};
+        // Without an engine nothing is probed either, so an entry that needs none does not report it.
+        QTest::newRow("engine unavailable, readable PDF") << "open.pdf" << true << QStringList();
+    }
+    void passwordAsksNothing()
+    {
+        QFETCH(QString, selected);
+        QFETCH(bool, engineFails);
+        QFETCH(QStringList, messages);
+
+        Harness h;
+        QVERIFY(testsupport::writeNumberedPdf(h.path(QStringLiteral("open.pdf")), 2));
+        QVERIFY(writeLockedPdf(h.path(QStringLiteral("locked.pdf")), 3, QStringLiteral("secret")));
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(h.path(QStringLiteral("picture.png"))));
+        const QStringList files{QStringLiteral("open.pdf"), QStringLiteral("locked.pdf"),
+                                QStringLiteral("picture.png")};
+        QStringList paths;
+        for (const QString& file : files)
+            paths.append(h.path(file));
+        h.add(paths);
+        if (!selected.isEmpty())
+            h.view()->selectAndFocusRow(int(files.indexOf(selected)));
+        const MergeFileList before = h.list;
+
+        PdfComponent::setCreationFailsForTesting(engineFails);
+        ModalDriver driver({});
+        // The command itself, as the other commands' locked-file questions run it.
+        h.frame->enterPassword();
+
+        QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join(u',')));
+        QStringList shown;
+        for (const ScriptedPrompts::Asked& asked : h.prompts.asked()) {
+            shown.append(asked.text);
+            QCOMPARE(asked.icon, QMessageBox::Critical);
+        }
+        QCOMPARE(shown, messages);
+        QCOMPARE(h.list, before);
+    }
+
+    void exportThenImport()
+    {
+        Harness h;
+        QVERIFY(testsupport::writeNumberedPdf(h.path(QStringLiteral("open.pdf")), 2));
+        QVERIFY(writeLockedPdf(h.path(QStringLiteral("locked.pdf")), 3, QStringLiteral("secret")));
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QVERIFY(picture.save(h.path(QStringLiteral("picture.png"))));
+        h.add({h.path(QStringLiteral("open.pdf")), h.path(QStringLiteral("locked.pdf")),
+               h.path(QStringLiteral("picture.png"))});
+        const MergeFileList exported = h.list;
+
+        // A name typed without an extension gets the list files' own.
+        h.prompts.answerSaveFile(h.path(QStringLiteral("saved")));
+        h.trigger("menuExportList");
+        QVERIFY(QFileInfo::exists(h.path(QStringLiteral("saved.lis"))));
+        QVERIFY(!QFileInfo::exists(h.path(QStringLiteral("saved"))));
+        QCOMPARE(h.prompts.opened.size(), 1);
+        QCOMPARE(h.prompts.opened.at(0).place, QStringLiteral("New File List.lis"));
+        QCOMPARE(h.prompts.opened.at(0).filter, QStringLiteral("PDF List Flies(*.lis)"));
+        QVERIFY(h.prompts.opened.at(0).confirmOverwrite);
+
+        // Importing while the list is still there doubles it; the name without its extension finds the file too.
+        h.prompts.answerFile(h.path(QStringLiteral("saved.lis")));
+        h.trigger("menuImportList");
+        h.prompts.answerFile(h.path(QStringLiteral("saved")));
+        h.trigger("menuImportList");
+        QCOMPARE(h.prompts.opened.at(1).filter, QStringLiteral("PDF List Flies(*.lis)"));
+        QVERIFY(h.prompts.opened.at(1).place.isEmpty());
+        QVERIFY2(h.prompts.messages().isEmpty(), qPrintable(h.prompts.messages().join(u'|')));
+        QCOMPARE(h.prompts.pendingAnswers(), 0);
+
+        QCOMPARE(h.list.size(), 9);
+        QCOMPARE(h.view()->model()->rowCount(), 9);
+        for (int row = 0; row < 9; ++row) {
+            const CMergeFileItem& original = exported.at(row % 3);
+            const CMergeFileItem& item = h.list.at(row);
+            QCOMPARE(item.FilePath, original.FilePath);
+            QCOMPARE(item.Accessible, original.Accessible);
+            QCOMPARE(item.FilePageCount, original.FilePageCount);
+            QCOMPARE(item.FilePassword, original.FilePassword);
+            QCOMPARE(h.cell(row, ListColumn::Password), RowText(original, ListColumn::Password));
+            QCOMPARE(h.cell(row, ListColumn::MergeMethod), RowText(original, ListColumn::MergeMethod));
+        }
+        QCOMPARE(h.frame->statusPanes()->paneText(CMainFrame::PaneItemCount), QStringLiteral("Total 9 Items"));
+    }
+
+    void exportReplaces_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<int>("answer"); // to the question of our own, NoButton when none is expected
+        QTest::addColumn<bool>("replaced");
+
+        // The file dialog itself confirmed the very name it returned.
+        QTest::newRow("chosen with its extension") << "old.lis" << int(QMessageBox::NoButton) << true;
+        // The extension added afterwards names a file the dialog never asked about.
+        QTest::newRow("extension added, replace") << "old" << int(QMessageBox::Yes) << true;
+        QTest::newRow("extension added, keep") << "old" << int(QMessageBox::No) << false;
+    }
+    void exportReplaces()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(int, answer);
+        QFETCH(bool, replaced);
+
+        Harness h;
+        QVERIFY(testsupport::writeNumberedPdf(h.path(QStringLiteral("open.pdf")), 2));
+        h.add({h.path(QStringLiteral("open.pdf"))});
+        const QByteArray old = "[Main]\nFileCount=0\n[Other]\nKept=yes\n";
+        {
+            QFile file(h.path(QStringLiteral("old.lis")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(old);
+        }
+        h.prompts.answerSaveFile(h.path(chosen));
+        if (answer != QMessageBox::NoButton)
+            h.prompts.answerButton(QMessageBox::StandardButton(answer));
+        h.trigger("menuExportList");
+
+        QCOMPARE(h.prompts.pendingAnswers(), 0);
+        QVERIFY(h.prompts.unexpected().isEmpty());
+        if (answer != QMessageBox::NoButton) {
+            QCOMPARE(h.prompts.texts().value(1), QStringLiteral("old.lis already exists.\nDo you want to replace it?"));
+            QCOMPARE(h.prompts.asked().at(1).icon, QMessageBox::Question);
+        }
+        QFile file(h.path(QStringLiteral("old.lis")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray now = file.readAll();
+        QCOMPARE(now == old, !replaced);
+        if (replaced) {
+            QVERIFY(now.contains("FileCount=1"));
+            // Written over, not emptied first: what the list does not write stays.
+            QVERIFY(now.contains("Kept=yes"));
+        }
+        QVERIFY(!QFileInfo::exists(h.path(QStringLiteral("old"))));
+    }
+
+    void listFileFailures_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("chosen"); // empty: the dialog is cancelled
+        QTest::addColumn<bool>("engineFails");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("export cancelled") << "menuExportList" << "" << false << "";
+        QTest::newRow("import cancelled") << "menuImportList" << "" << false << "";
+        QTest::newRow("export into a missing folder") << "menuExportList" << "missing/list.lis" << false
+                                                      << "The list file \"%1/missing/list.lis\" cannot be written.";
+        QTest::newRow("import of a missing file")
+            << "menuImportList" << "nothing.lis" << false << "The list file \"%1/nothing.lis\" cannot be read.";
+        QTest::newRow("import of a folder")
+            << "menuImportList" << "folder.lis" << false << "The list file \"%1/folder.lis\" cannot be read.";
+        QTest::newRow("import without the engine")
+            << "menuImportList" << "good.lis" << true << "Failed to add PDF documents! Error code:100";
+    }
+    void listFileFailures()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, chosen);
+        QFETCH(bool, engineFails);
+        QFETCH(QString, message);
+
+        Harness h;
+        QVERIFY(testsupport::writeNumberedPdf(h.path(QStringLiteral("open.pdf")), 2));
+        h.add({h.path(QStringLiteral("open.pdf"))});
+        QVERIFY(QDir(h.dir.path()).mkdir(QStringLiteral("folder.lis")));
+        QVERIFY(SaveList(h.path(QStringLiteral("good.lis")), h.list));
+        const MergeFileList before = h.list;
+
+        if (command == QLatin1String("menuExportList"))
+            h.prompts.answerSaveFile(chosen.isEmpty() ? QString() : h.path(chosen));
+        else
+            h.prompts.answerFile(chosen.isEmpty() ? QString() : h.path(chosen));
+        PdfComponent::setCreationFailsForTesting(engineFails);
+        h.trigger(qPrintable(command));
+
+        if (message.contains(QLatin1String("%1")))
+            message = message.arg(QDir::toNativeSeparators(h.dir.path()));
+        const QStringList expected = message.isEmpty() ? QStringList() : QStringList{message};
+        QCOMPARE(h.prompts.messages(), expected);
+        if (!expected.isEmpty())
+            QCOMPARE(h.prompts.asked().last().icon, QMessageBox::Critical);
+        QCOMPARE(h.list, before);
+        QCOMPARE(h.view()->model()->rowCount(), 1);
+    }
+
+    void addFolderDialog_data()
+    {
+        QTest::addColumn<QString>("folder");     // what Browse... picks, relative to the test folder; empty: none
+        QTest::addColumn<int>("pick");           // list entry picked in the filter box, -1 for none
+        QTest::addColumn<QString>("typed");      // text typed into the filter box afterwards
+        QTest::addColumn<bool>("subfolders");    // the check box when OK is clicked
+        QTest::addColumn<QList<int>>("answers"); // to the question, in order; OK is clicked once per answer
+        QTest::addColumn<QString>("question");   // with %1 for the chosen folder
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("filter");
+
+        const QString supported = QString(kFolderFilterSupported);
+        const QString images = QString(kFolderFilterImages);
+        QTest::newRow("as it opens") << "docs" << -1 << "" << true << QList<int>{QMessageBox::Yes}
+                                     << "Are you sure you want to search \"(All Supported Files)\" in \"%1\" now?"
+                                     << true << supported;
+        QTest::newRow("images, no subfolders")
+            << "docs" << 1 << "" << false << QList<int>{QMessageBox::Yes}
+            << "Are you sure you want to search \"(All Image Files)\" in \"%1\" now?" << true << images;
+        QTest::newRow("PDF entry is its own filter")
+            << "docs" << 0 << "" << true << QList<int>{QMessageBox::Yes}
+            << "Are you sure you want to search \"*.pdf\" in \"%1\" now?" << true << "*.pdf";
+        QTest::newRow("typed filter") << "docs" << -1 << "report*;*.pdf,*.png" << true << QList<int>{QMessageBox::Yes}
+                                      << "Are you sure you want to search \"report*;*.pdf,*.png\" in \"%1\" now?"
+                                      << true << "report*;*.pdf,*.png";
+        // Text typed over a picked entry is searched as typed, as the question says.
+        QTest::newRow("typed over a picked entry")
+            << "docs" << 1 << "*.gif" << true << QList<int>{QMessageBox::Yes}
+            << "Are you sure you want to search \"*.gif\" in \"%1\" now?" << true << "*.gif";
+        QTest::newRow("No stays, then Yes")
+            << "docs" << -1 << "" << true << QList<int>{QMessageBox::No, QMessageBox::Yes}
+            << "Are you sure you want to search \"(All Supported Files)\" in \"%1\" now?" << true << supported;
+        QTest::newRow("No stays") << "docs" << -1 << "" << true << QList<int>{QMessageBox::No}
+                                  << "Are you sure you want to search \"(All Supported Files)\" in \"%1\" now?" << false
+                                  << "";
+    }
+    void addFolderDialog()
+    {
+        QFETCH(QString, folder);
+        QFETCH(int, pick);
+        QFETCH(QString, typed);
+        QFETCH(bool, subfolders);
+        QFETCH(QList<int>, answers);
+        QFETCH(QString, question);
+        QFETCH(bool, accepted);
+        QFETCH(QString, filter);
+
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(folder));
+        RecordingPrompts prompts;
+        CAddFolder dialog(prompts);
+        dialog.setFolder(dir.path() + QLatin1Char('/'));
+        dialog.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.filterBox()->currentText(), QStringLiteral("(All Supported Files)"));
+        QCOMPARE(dialog.filterBox()->count(), 3);
+        QVERIFY(dialog.subfoldersBox()->isChecked());
+
+        const QString chosen = dir.filePath(folder);
+        prompts.answerFolder(chosen);
+        QTest::mouseClick(dialog.browseButton(), Qt::LeftButton);
+        // The browser starts where the dialog stood, without the trailing separator; the pick gets one.
+        QCOMPARE(prompts.opened.at(0).place, QDir::toNativeSeparators(dir.path()));
+        QCOMPARE(dialog.folderEdit()->text(), QDir::toNativeSeparators(chosen + QLatin1Char('/')));
+
+        if (pick >= 0) {
+            dialog.filterBox()->setFocus();
+            // Picking from the list with the keyboard, as a person would.
+            dialog.filterBox()->setCurrentIndex(pick);
+            emit dialog.filterBox()->activated(pick);
+        }
+        if (!typed.isEmpty()) {
+            dialog.filterBox()->lineEdit()->selectAll();
+            QTest::keyClicks(dialog.filterBox()->lineEdit(), typed);
+        }
+        if (!subfolders) {
+            dialog.subfoldersBox()->setFocus();
+            QTest::keyClick(dialog.subfoldersBox(), Qt::Key_Space);
+        }
+
+        for (int answer : answers) {
+            prompts.answerButton(QMessageBox::StandardButton(answer));
+            QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+        }
+        QCOMPARE(prompts.pendingAnswers(), 0);
+        QVERIFY(prompts.unexpected().isEmpty());
+        const QString expectedQuestion = question.arg(QDir::toNativeSeparators(chosen + QLatin1Char('/')));
+        for (qsizetype i = 1; i < prompts.asked().size(); ++i) {
+            QCOMPARE(prompts.asked().at(i).text, expectedQuestion);
+            QCOMPARE(prompts.asked().at(i).icon, QMessageBox::Question);
+            QCOMPARE(prompts.asked().at(i).buttons, QMessageBox::Yes | QMessageBox::No);
+        }
+        QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
+        QCOMPARE(dialog.isVisible(), !accepted);
+        if (accepted) {
+            QCOMPARE(dialog.folder(), chosen + QLatin1Char('/'));
+            QCOMPARE(dialog.filter(), filter);
+            QCOMPARE(dialog.includeSubfolders(), subfolders);
+        }
+    }
+
+    void addFolderDialogGuards()
+    {
+        RecordingPrompts prompts;
+        CAddFolder dialog(prompts);
+        dialog.setFolder(QStringLiteral("/somewhere/"));
+        dialog.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+        // The folder can only be chosen with Browse...: typing, deleting, pasting and the context menu do nothing.
+        CMyReadOnlyEdit* edit = dialog.folderEdit();
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("abc"));
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), QDir::toNativeSeparators(QStringLiteral("/somewhere/")));
+        QCOMPARE(edit->contextMenuPolicy(), Qt::PreventContextMenu);
+        // Cancelling the browser keeps the folder.
+        prompts.answerFolder(QString());
+        QTest::mouseClick(dialog.browseButton(), Qt::LeftButton);
+        QCOMPARE(dialog.folder(), QStringLiteral("/somewhere/"));
+        QCOMPARE(prompts.opened.at(0).place, QDir::toNativeSeparators(QStringLiteral("/somewhere")));
+
+        // Every control is reached with Tab, and each one has a name.
+        QList<QWidget*> reached;
+        for (int i = 0; i < 12; ++i) {
+            QWidget* now = QApplication::focusWidget();
+            if (now && now->focusProxy())
+                now = now->focusProxy();
+            if (!reached.contains(now))
+                reached.append(now);
+            QTest::keyClick(now, Qt::Key_Tab);
+        }
+        for (QWidget* control :
+             std::initializer_list<QWidget*>{edit, dialog.browseButton(), dialog.subfoldersBox(), dialog.filterBox(),
+                                             dialog.okButton(), dialog.cancelButton()}) {
+            QVERIFY2(reached.contains(control), qPrintable(control->objectName()));
+        }
+        for (QWidget* control : std::initializer_list<QWidget*>{edit, dialog.filterBox()}) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+            QVERIFY(accessible);
+            QVERIFY(!accessible->text(QAccessible::Name).isEmpty());
+        }
+
+        // Without a folder OK only asks for one.
+        dialog.setFolder(QString());
+        prompts.answerButton(QMessageBox::Ok);
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+        QCOMPARE(prompts.asked().last().text, QStringLiteral("Please select a folder."));
+        QCOMPARE(prompts.asked().last().icon, QMessageBox::Warning);
+        QVERIFY(dialog.isVisible());
+    }
+};
+
+QTEST_MAIN(TestListDialogs)
+#include "tst_listdialogs.moc"
