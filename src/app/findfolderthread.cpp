@@ -95,7 +95,7 @@ CFindFolderThread::CFindFolderThread(FolderSearchRequest request, MergeFileList&
     m_cancel = new QPushButton(tr("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_cancel->setAutoDefault(false);
-    connect(m_cancel, &QPushButton::clicked, this, &CFindFolderThread::cancelSearch);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* texts = new QVBoxLayout;
     texts->addStretch();
@@ -169,22 +169,33 @@ void CFindFolderThread::onEngineUnavailable()
 
 void CFindFolderThread::onSearchFinished()
 {
-    if (m_closing)
+    // While a stop is being waited for, its end is the stop's to handle.
+    if (m_searchOver || m_stopping)
         return;
-    m_closing = true;
+    m_searchOver = true;
     m_thread->wait();
-    QDialog::accept();
+    QDialog::done(QDialog::Accepted);
 }
 
-void CFindFolderThread::cancelSearch()
+void CFindFolderThread::stopSearch()
 {
-    if (m_closing)
-        return;
-    m_closing = true;
+    m_stopping = true;
     m_cancel->setEnabled(false);
+    // The search takes out what it appended before it ends, so the list is as it was when it started.
     if (m_thread)
         m_thread->stopAndWait();
-    QDialog::reject();
+    m_searchOver = true;
+}
+
+void CFindFolderThread::done(int result)
+{
+    if (m_stopping && !m_searchOver)
+        return;
+    if (!m_searchOver) {
+        stopSearch();
+        result = QDialog::Rejected;
+    }
+    QDialog::done(result);
 }
 
 void CFindFolderThread::keyPressEvent(QKeyEvent* event)

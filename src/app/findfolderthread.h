@@ -34,6 +34,9 @@ public:
     // "Please wait" with one to three dots for the n-th progress message of the program's run.
     static QString waitText(int n);
 
+    // Closing before the search has ended stops it first and always ends with Rejected.
+    void done(int result) override;
+
 signals:
     // After a progress text has been shown, while the search waits for it: the list holds what the search
     // appended before this text.
@@ -48,7 +51,7 @@ private:
     void onProgress(const QString& text);
     void onEngineUnavailable();
     void onSearchFinished();
-    void cancelSearch();
+    void stopSearch();
 
     FolderSearchRequest m_request;
     MergeFileList& m_list;
@@ -60,5 +63,6 @@ private:
     QPushButton* m_cancel = nullptr;
     std::array<QPixmap, 3> m_frames;
     int m_frame = 0;
-    bool m_closing = false;
+    bool m_searchOver = false;
+    bool m_stopping = false;
 };

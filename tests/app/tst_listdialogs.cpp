@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -204,6 +205,62 @@ ModalDriver::Handler answerPassword(const QString& answer, QStringList* faults)
             QTest::keyClick(edit, Qt::Key_Return);
         }
     };
+}
+
+// Calls back for every search dialog as it is shown, before its search starts.
+class SearchDialogWatcher : public QObject
+{
+public:
+    explicit SearchDialogWatcher(std::function<void(CFindFolderThread*)> onShown) : m_onShown(std::move(onShown))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~SearchDialogWatcher() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto* dialog = qobject_cast<CFindFolderThread*>(watched);
+            if (dialog && !dialog->property("watched").toBool()) {
+                dialog->setProperty("watched", true);
+                m_onShown(dialog);
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<void(CFindFolderThread*)> m_onShown;
+};
+
+// Answers the folder dialog: picks folder with Browse..., sets the subfolder box, confirms the question.
+ModalDriver::Handler chooseFolder(RecordingPrompts& prompts, const QString& folder, bool subfolders,
+                                  QStringList* faults)
+{
+    return [&prompts, folder, subfolders, faults](QDialog* dialog) {
+        auto* chooser = qobject_cast<CAddFolder*>(dialog);
+        if (!chooser) {
+            faults->append(QStringLiteral("not the folder dialog: ") + dialog->objectName());
+            dialog->reject();
+            return;
+        }
+        if (chooser->folder() != DefaultSearchFolder() || !chooser->subfoldersBox()->isChecked())
+            faults->append(QStringLiteral("folder dialog opened with ") + chooser->folder());
+        prompts.answerFolder(folder);
+        QTest::mouseClick(chooser->browseButton(), Qt::LeftButton);
+        chooser->subfoldersBox()->setChecked(subfolders);
+        prompts.answerButton(QMessageBox::Yes);
+        QTest::mouseClick(chooser->okButton(), Qt::LeftButton);
+    };
+}
+
+void writePicture(const QString& path)
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    if (!picture.save(path))
+        qWarning("cannot write %s", qPrintable(path));
 }
 
 } // namespace
@@ -621,6 +678,156 @@ private slots:
         QCOMPARE(prompts.asked().last().text, QStringLiteral("Please select a folder."));
         QCOMPARE(prompts.asked().last().icon, QMessageBox::Warning);
         QVERIFY(dialog.isVisible());
+    }
+
+    void searchFromWindow_data()
+    {
+        QTest::addColumn<bool>("subfolders");
+        QTest::addColumn<QStringList>("added");
+
+        // Patterns in filter order (pictures before PDFs), names in order within a pattern, subfolders after
+        // their parent's files, depth first. A folder named like a PDF is taken as one, and searched as well.
+        QTest::newRow("with subfolders") << true << QStringList{"b.png", "a.pdf", "x.pdf", "c.pdf", "y.png"};
+        QTest::newRow("folder alone") << false << QStringList{"b.png", "a.pdf", "x.pdf"};
+    }
+    void searchFromWindow()
+    {
+        QFETCH(bool, subfolders);
+        QFETCH(QStringList, added);
+
+        Harness h;
+        QVERIFY(testsupport::writeNumberedPdf(h.path(QStringLiteral("first.pdf")), 1));
+        h.add({h.path(QStringLiteral("first.pdf"))});
+        QDir root(h.dir.path());
+        QVERIFY(root.mkpath(QStringLiteral("tree/sub")));
+        QVERIFY(root.mkpath(QStringLiteral("tree/x.pdf")));
+        QVERIFY(testsupport::writeNumberedPdf(h.path(QStringLiteral("tree/a.pdf")), 2));
+        QVERIFY(testsupport::writeNumberedPdf(h.path(QStringLiteral("tree/sub/c.pdf")), 3));
+        writePicture(h.path(QStringLiteral("tree/b.png")));
+        writePicture(h.path(QStringLiteral("tree/x.pdf/y.png")));
+        // Found by the pattern, but not a kind the list takes.
+        writePicture(h.path(QStringLiteral("tree/d.jpeg")));
+        QFile text(h.path(QStringLiteral("tree/notes.txt")));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.close();
+
+        QStringList faults;
+        QStringList waitTexts;
+        QStringList searchingTexts;
+        int searchDialogs = 0;
+        SearchDialogWatcher watcher([&](CFindFolderThread* dialog) {
+            ++searchDialogs;
+            QObject::connect(dialog, &CFindFolderThread::progressShown, dialog, [&, dialog](const QString&) {
+                waitTexts.append(dialog->waitLabel()->text());
+                searchingTexts.append(dialog->searchingLabel()->text());
+            });
+        });
+        ModalDriver driver(
+            {chooseFolder(h.prompts, h.path(QStringLiteral("tree")), subfolders, &faults), [](QDialog*) {}});
+        h.trigger("toolAddFolder");
+
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u',')));
+        QCOMPARE(searchDialogs, 1);
+        QVERIFY(driver.unexpected().isEmpty());
+        QVERIFY2(h.prompts.messages().size() == 1, qPrintable(h.prompts.messages().join(u'|')));
+        QStringList names;
+        for (const CMergeFileItem& item : h.list)
+            names.append(item.FileName);
+        QCOMPARE(names, QStringList{"first.pdf"} + added);
+        QCOMPARE(h.view()->model()->rowCount(), added.size() + 1);
+        QCOMPARE(h.cell(2, ListColumn::Pages), QStringLiteral("2"));
+
+        // Each text shown while the search waited: the folder first, then every match it looks at.
+        QVERIFY(!searchingTexts.isEmpty());
+        const QString tree = QDir::toNativeSeparators(h.path(QStringLiteral("tree")) + QLatin1Char('/'));
+        QCOMPARE(searchingTexts.first(), QStringLiteral("Searching ") + tree);
+        QVERIFY(
+            searchingTexts.contains(QStringLiteral("Searching ") + QDir::toNativeSeparators(h.path("tree/d.jpeg"))));
+        QCOMPARE(
+            searchingTexts.contains(QStringLiteral("Searching ") + QDir::toNativeSeparators(h.path("tree/sub/c.pdf"))),
+            subfolders);
+        for (const QString& wait : waitTexts)
+            QVERIFY2(QRegularExpression(QStringLiteral("^Please wait\\.{1,3}$")).match(wait).hasMatch(),
+                     qPrintable(wait));
+    }
+
+    void searchCancelled()
+    {
+        Harness h;
+        QVERIFY(testsupport::writeNumberedPdf(h.path(QStringLiteral("first.pdf")), 1));
+        h.add({h.path(QStringLiteral("first.pdf"))});
+        QVERIFY(QDir(h.dir.path()).mkpath(QStringLiteral("many")));
+        for (int i = 0; i < 8; ++i)
+            writePicture(h.path(QStringLiteral("many/p%1.png").arg(i)));
+        const MergeFileList before = h.list;
+
+        QStringList faults;
+        qsizetype sizeAtCancel = -1;
+        bool stayedOpen = false;
+        SearchDialogWatcher watcher([&](CFindFolderThread* dialog) {
+            QObject::connect(dialog, &CFindFolderThread::progressShown, dialog, [&, dialog](const QString& text) {
+                // Shown before p2 is probed: p0 and p1 are in the list by now.
+                if (!text.endsWith(QLatin1String("p2.png")))
+                    return;
+                sizeAtCancel = h.list.size();
+                // Cancelling waits for the search, which waits for this text to be shown: click once it has been.
+                QTimer::singleShot(0, dialog, [&, dialog] {
+                    QTest::keyClick(dialog, Qt::Key_Escape);
+                    QTest::keyClick(dialog->cancelButton(), Qt::Key_Return);
+                    QTest::keyClick(dialog, Qt::Key_Enter);
+                    dialog->close();
+                    stayedOpen = dialog->isVisible();
+                    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+                });
+            });
+        });
+        ModalDriver driver({chooseFolder(h.prompts, h.path(QStringLiteral("many")), true, &faults), [](QDialog*) {}});
+        h.trigger("toolAddFolder");
+
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u',')));
+        QVERIFY(driver.unexpected().isEmpty());
+        QCOMPARE(sizeAtCancel, before.size() + 2);
+        QVERIFY(stayedOpen);
+        QCOMPARE(h.list, before);
+        QCOMPARE(h.view()->model()->rowCount(), 1);
+        QCOMPARE(h.frame->statusPanes()->paneText(CMainFrame::PaneItemCount), QStringLiteral("Total 1 Items"));
+    }
+
+    void searchWithoutEngine()
+    {
+        Harness h;
+        QVERIFY(QDir(h.dir.path()).mkpath(QStringLiteral("tree")));
+        QVERIFY(testsupport::writeNumberedPdf(h.path(QStringLiteral("tree/a.pdf")), 1));
+        QStringList faults;
+        ModalDriver driver({chooseFolder(h.prompts, h.path(QStringLiteral("tree")), true, &faults)});
+        PdfComponent::setCreationFailsForTesting(true);
+        h.trigger("menuAddFolder");
+
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u',')));
+        // No search dialog follows the message.
+        QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join(u',')));
+        QCOMPARE(h.prompts.messages().last(), QStringLiteral("Failed to add PDF documents! Error code:100"));
+        QCOMPARE(h.prompts.asked().last().icon, QMessageBox::Critical);
+        QVERIFY(h.list.isEmpty());
+    }
+
+    void waitText_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << 0 << "Please wait.";
+        QTest::newRow("19") << 19 << "Please wait.";
+        QTest::newRow("20") << 20 << "Please wait..";
+        QTest::newRow("40") << 40 << "Please wait...";
+        QTest::newRow("59") << 59 << "Please wait...";
+        QTest::newRow("60 starts over") << 60 << "Please wait.";
+        QTest::newRow("145") << 145 << "Please wait..";
+    }
+    void waitText()
+    {
+        QFETCH(int, n);
+        QFETCH(QString, text);
+        QCOMPARE(CFindFolderThread::waitText(n), text);
     }
 };
 
