@@ -1,8 +1,12 @@
 // The frame's options sheet.
-#include "mainframe.h"
+#include "app/mainframe.h"
+#include "app/optionssheet.h"
 
-bool CMainFrame::execOptionsSheet(MergeOptions&)
+bool CMainFrame::execOptionsSheet(MergeOptions& options)
 {
-    // Without a sheet to show, nothing is confirmed.
-    return false;
+    COptionsSheet sheet(options, m_prompts, this);
+    if (sheet.exec() != QDialog::Accepted)
+        return false;
+    options = sheet.options();
+    return true;
 }

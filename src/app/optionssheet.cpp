@@ -1,0 +1,139 @@
+#include "app/optionssheet.h"
+
+#include "app/optionspages.h"
+
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+class SimplePasswordPrompt : public PasswordPrompt
+{
+public:
+    explicit SimplePasswordPrompt(QWidget* parent) : m_parent(parent) {}
+    std::optional<QString> askPassword(const CMergeFileItem& item) override
+    {
+        bool ok = false;
+        const QString text = QInputDialog::getText(
+            m_parent, QObject::tr("Password"),
+            QObject::tr("\"%1\" is protected. Enter its password:").arg(QFileInfo(item.FilePath).fileName()),
+            QLineEdit::Password, QString(), &ok);
+        if (!ok)
+            return std::nullopt;
+        return text;
+    }
+
+private:
+    QWidget* m_parent;
+};
+
+class DialogColorChooser : public ColorChooser
+{
+public:
+    std::optional<QColor> chooseColor(QWidget* parent, const QColor& initial) override
+    {
+        const QColor color = QColorDialog::getColor(initial, parent);
+        if (!color.isValid())
+            return std::nullopt;
+        return color;
+    }
+};
+
+} // namespace
+
+COptionsPage::COptionsPage(COptionsSheet& sheet, const QString& title) : m_sheet(sheet), m_title(title) {}
+
+COptionsSheet::COptionsSheet(const MergeOptions& options, UserPrompts& prompts, QWidget* parent)
+    : QDialog(parent), m_options(options), m_prompts(prompts)
+{
+    setObjectName(QStringLiteral("optionsSheet"));
+    setWindowTitle(tr("Options"));
+    m_ownPasswordPrompt = std::make_unique<SimplePasswordPrompt>(this);
+    m_ownColorChooser = std::make_unique<DialogColorChooser>();
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("optionsTabs"));
+    m_tabs->setAccessibleName(tr("Option pages"));
+    m_pages = {new CPageGeneral(*this), new CPageProperties(*this), new CPageSecurity(*this), new CPageBookmark(*this),
+               new CPageNumber(*this),  new CPageViwer(*this),      new CPagePage(*this),     new CPageImage(*this),
+               new CPageLayOut(*this),  new CPageStartUp(*this)};
+    for (COptionsPage* page : std::as_const(m_pages))
+        m_tabs->addTab(page, page->title());
+    m_shown = QList<bool>(m_pages.size(), false);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->setObjectName(QStringLiteral("optionsButtons"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &COptionsSheet::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &COptionsSheet::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs);
+    layout->addWidget(buttons);
+
+    const int start = m_options.startPage >= 0 && m_options.startPage < PageCount ? m_options.startPage : 0;
+    m_current = start;
+    m_tabs->setCurrentIndex(start);
+    activate(start);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &COptionsSheet::onTabChanged);
+}
+
+COptionsSheet::~COptionsSheet() = default;
+
+PasswordPrompt& COptionsSheet::passwordPrompt() const
+{
+    return m_passwordPrompt ? *m_passwordPrompt : *m_ownPasswordPrompt;
+}
+
+ColorChooser& COptionsSheet::colorChooser() const
+{
+    return m_colorChooser ? *m_colorChooser : *m_ownColorChooser;
+}
+
+bool COptionsSheet::setActivePage(int index)
+{
+    m_tabs->setCurrentIndex(index);
+    return m_current == index;
+}
+
+void COptionsSheet::activate(int index)
+{
+    if (!m_shown[index]) {
+        m_shown[index] = true;
+        m_pages[index]->showOptions(m_options);
+    }
+}
+
+void COptionsSheet::onTabChanged(int index)
+{
+    if (m_switchingBack || index == m_current || index < 0)
+        return;
+    const int leaving = m_current;
+    if (!m_pages[leaving]->storeOptions(m_options)) {
+        // The page needs something before it can be left: it stays in front.
+        m_switchingBack = true;
+        m_tabs->setCurrentIndex(leaving);
+        m_switchingBack = false;
+        return;
+    }
+    m_current = index;
+    activate(index);
+}
+
+void COptionsSheet::accept()
+{
+    if (!m_pages[m_current]->storeOptions(m_options))
+        return;
+    m_options.startPage = m_current;
+    QDialog::accept();
+}
+
+void COptionsSheet::reject()
+{
+    m_options.startPage = m_current;
+    QDialog::reject();
+}
