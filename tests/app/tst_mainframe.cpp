@@ -595,6 +595,13 @@ private slots:
 
         XStatusPane* widget = h.frame->statusPanes()->pane(pane);
         QVERIFY(widget);
+        // The sheet opens modally: cancel it as soon as it is up.
+        if (startPage >= 0) {
+            QTimer::singleShot(0, [] {
+                if (QWidget* sheet = QApplication::activeModalWidget())
+                    QMetaObject::invokeMethod(sheet, "reject");
+            });
+        }
         QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
         if (startPage < 0) {
             QCOMPARE(h.frame->options().startPage, 0);
