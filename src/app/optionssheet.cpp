@@ -1,36 +1,15 @@
 #include "app/optionssheet.h"
 
+#include "app/inputpassword.h"
 #include "app/optionspages.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
-#include <QFileInfo>
-#include <QInputDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
-
-class SimplePasswordPrompt : public PasswordPrompt
-{
-public:
-    explicit SimplePasswordPrompt(QWidget* parent) : m_parent(parent) {}
-    std::optional<QString> askPassword(const CMergeFileItem& item) override
-    {
-        bool ok = false;
-        const QString text = QInputDialog::getText(
-            m_parent, QObject::tr("Password"),
-            QObject::tr("\"%1\" is protected. Enter its password:").arg(QFileInfo(item.FilePath).fileName()),
-            QLineEdit::Password, QString(), &ok);
-        if (!ok)
-            return std::nullopt;
-        return text;
-    }
-
-private:
-    QWidget* m_parent;
-};
 
 class DialogColorChooser : public ColorChooser
 {
@@ -53,12 +32,13 @@ COptionsSheet::COptionsSheet(const MergeOptions& options, UserPrompts& prompts, 
 {
     setObjectName(QStringLiteral("optionsSheet"));
     setWindowTitle(tr("Options"));
-    m_ownPasswordPrompt = std::make_unique<SimplePasswordPrompt>(this);
+    m_ownPasswordPrompt = std::make_unique<DialogPasswordPrompt>(this);
     m_ownColorChooser = std::make_unique<DialogColorChooser>();
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("optionsTabs"));
     m_tabs->setAccessibleName(tr("Option pages"));
+    m_tabs->setUsesScrollButtons(false); // every page title in sight
     m_pages = {new CPageGeneral(*this), new CPageProperties(*this), new CPageSecurity(*this), new CPageBookmark(*this),
                new CPageNumber(*this),  new CPageViwer(*this),      new CPagePage(*this),     new CPageImage(*this),
                new CPageLayOut(*this),  new CPageStartUp(*this)};
