@@ -4,12 +4,14 @@
 #include "app/appresources.h"
 #include "app/desktopactions.h"
 #include "app/filelistmodel.h"
+#include "app/pagepreview.h"
 #include "app/userprompts.h"
 #include "controls/svgicon.h"
 #include "controls/truecolortoolbar.h"
 #include "controls/xstatusbar.h"
 #include "filelist/fileprobe.h"
 #include "platform/appfolders.h"
+#include "platform/previewimagefile.h"
 #include "platform/productinfo.h"
 
 #include <QAction>
@@ -34,6 +36,7 @@ FramePaths FramePaths::system()
     paths.settingsFolder = SettingsFolder();
     paths.startupOptions = StartupOptionsPath();
     paths.helpFile = HelpFilePath();
+    paths.previewImage = PreviewImageFile();
     return paths;
 }
 
@@ -63,6 +66,9 @@ CMainFrame::CMainFrame(MergeFileList& list, UserPrompts& prompts, DesktopActions
     connect(m_view, &CQuiltraView::contextMenuRequested, this, &CMainFrame::showContextMenuAt);
     connect(m_view, &CQuiltraView::mergeRequested, this, &CMainFrame::merge);
     connect(m_view, &CQuiltraView::filesDropped, this, &CMainFrame::addDroppedFiles);
+    auto* preview = new PagePreview(*m_view, m_list, m_options, m_prompts, this);
+    preview->setRenderFile(m_paths.previewImage);
+    connect(preview, &PagePreview::passwordCommandRequested, this, &CMainFrame::enterPassword);
 
     // A missing or unreadable file leaves the defaults.
     m_options.load(m_paths.startupOptions);

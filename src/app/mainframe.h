@@ -23,6 +23,7 @@ struct FramePaths
     QString startupOptions; // read when the window is created, written when the person quits
     QString settingsFolder; // the per-user folder, with a trailing separator
     QString helpFile;       // the user guide
+    QString previewImage;   // where PDF pages are rendered for the page picture; "" for a temporary file
 
     // The program's own places.
     static FramePaths system();

@@ -1,6 +1,7 @@
 #include "app/quiltraview.h"
 
 #include "app/filelistmodel.h"
+#include "app/pagepreview.h"
 #include "controls/buttonst.h"
 #include "controls/mylistctrl.h"
 #include "controls/myshowimagestatic.h"
@@ -380,6 +381,10 @@ void CQuiltraView::selectAll()
 
 void CQuiltraView::showItemPreview(int index)
 {
+    if (m_pagePreview) {
+        m_pagePreview->showItemPreview(index);
+        return;
+    }
     // The page picture itself is drawn by the page preview; here the page field and the count follow the entry.
     const bool shown = m_model->rowCount() > 0 && index >= 0 && index < m_items.size() &&
                        m_items.at(index).Accessible == 1 &&

@@ -11,6 +11,7 @@ class CButtonST;
 class CMyListCtrl;
 class CMyShowImageStatic;
 class FileListModel;
+class PagePreview;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -80,6 +81,9 @@ public:
 
     // Shows the first page of entry index in the picture, or clears it for -1.
     void showItemPreview(int index);
+    // The page preview that draws the picture and runs the page controls; it attaches itself.
+    void attachPagePreview(PagePreview* preview) { m_pagePreview = preview; }
+    PagePreview* pagePreview() const { return m_pagePreview; }
 
     // Where each control goes in a client area of the given size.
     struct Layout
@@ -124,6 +128,7 @@ private:
     CMyShowImageStatic* m_picture = nullptr;
     QPushButton* m_outputPreview = nullptr;
     CButtonST* m_mergeButton = nullptr;
+    PagePreview* m_pagePreview = nullptr;
 
     ListState m_state;
     bool m_previewToggleEnabled = false;

@@ -1,0 +1,746 @@
+#include "app/desktopactions.h"
+#include "app/mainframe.h"
+#include "app/pagepreview.h"
+#include "app/previewcomposer.h"
+#include "app/previewrenderer.h"
+#include "app/quiltraview.h"
+#include "app/userprompts.h"
+#include "controls/mylistctrl.h"
+#include "controls/myshowimagestatic.h"
+#include "filelist/fileprobe.h"
+#include "platform/previewimagefile.h"
+#include "support/imagefixtures.h"
+#include "support/securityfixtures.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kBands = 16;
+const QRect kCanvas(0, 0, kPreviewCanvasWidth, kPreviewCanvasHeight);
+
+// Page n of the file shows a black band across its whole width in slot firstBand + n - 1 of 16 slots from the
+// top, so that the picture tells which page it is. `strokes` adds that many light grey lines, which make the page
+// slow to render without hiding the band.
+bool writeBandedPdf(const QString& path, int pages, int firstBand = 1, QSizeF size = QSizeF(595, 842), int strokes = 0)
+{
+    const QByteArray w = QByteArray::number(size.width());
+    const QByteArray h = QByteArray::number(size.height());
+    QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>"};
+    QByteArray kids;
+    for (int i = 0; i < pages; ++i)
+        kids += QByteArray::number(3 + 2 * i) + " 0 R ";
+    objects.append("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>");
+    for (int i = 0; i < pages; ++i) {
+        const double band = size.height() / kBands;
+        const double y = size.height() - (firstBand + i) * band;
+        QByteArray content = "0 g 0 " + QByteArray::number(y) + " " + w + " " + QByteArray::number(band) + " re f\n";
+        if (strokes > 0) {
+            content += "0.3 w 0.85 G\n";
+            for (int k = 0; k < strokes; ++k) {
+                const int x = k % 500;
+                const int top = (k * 7) % 800;
+                content += QByteArray::number(x) + " " + QByteArray::number(top) + " m " + QByteArray::number(x + 40) +
+                           " " + QByteArray::number(top + 30) + " l S\n";
+            }
+        }
+        objects.append("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + w + " " + h + "] /Contents " +
+                       QByteArray::number(4 + 2 * i) + " 0 R >>");
+        objects.append("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream");
+    }
+    return testsupport::writeRawPdf(path, objects);
+}
+
+bool dark(const QImage& image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 96;
+}
+
+// The band shown in `area` of the picture: 1..16 by where the dark pixels of its middle column lie; 0 for none.
+int bandIn(const QImage& image, const QRect& area)
+{
+    if (image.isNull())
+        return -1;
+    const int x = area.center().x();
+    qint64 sum = 0;
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        if (dark(image, x, y)) {
+            sum += y;
+            ++count;
+        }
+    }
+    if (count == 0)
+        return 0;
+    const double middle = double(sum) / count - area.top();
+    return int(middle * kBands / area.height()) + 1;
+}
+
+int darkPixels(const QImage& image, const QRect& area, QPoint* centre = nullptr)
+{
+    int count = 0;
+    qint64 sx = 0, sy = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (dark(image, x, y)) {
+                ++count;
+                sx += x;
+                sy += y;
+            }
+        }
+    }
+    if (centre && count > 0)
+        *centre = QPoint(int(sx / count), int(sy / count));
+    return count;
+}
+
+bool allWhite(const QImage& image, const QRect& area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 235)
+                return false;
+        }
+    }
+    return true;
+}
+
+// A main window over its own list, with its questions answered from a script and its preview file in a
+// temporary folder.
+struct Harness
+{
+    QTemporaryDir dir;
+    MergeFileList list;
+    ScriptedPrompts prompts;
+    RecordingDesktopActions desktop;
+    std::unique_ptr<CMainFrame> frame;
+
+    Harness()
+    {
+        FramePaths paths;
+        QDir(dir.path()).mkpath(QStringLiteral("user"));
+        paths.startupOptions = dir.filePath(QStringLiteral("user/options.ini"));
+        paths.settingsFolder = dir.filePath(QStringLiteral("user/"));
+        paths.helpFile = dir.filePath(QStringLiteral("help.pdf"));
+        frame = std::make_unique<CMainFrame>(list, prompts, desktop, paths);
+        preview()->setRenderFile(PreviewImageFileIn(dir.filePath(QStringLiteral("documents"))));
+        frame->resize(900, 640);
+        frame->show();
+        if (!QTest::qWaitForWindowExposed(frame.get()))
+            qWarning("main window not exposed");
+    }
+
+    QString file(const QString& name) const { return dir.filePath(name); }
+    CQuiltraView* view() const { return frame->view(); }
+    PagePreview* preview() const { return frame->view()->pagePreview(); }
+    QLineEdit* edit() const { return view()->pageEdit(); }
+    QString label() const { return view()->pageLabel()->text(); }
+    QImage shown() const { return view()->picture()->image(); }
+    MergeOptions& options() { return frame->options(); }
+
+    void add(const QStringList& paths)
+    {
+        AddPathsToList(list, paths, AddPathsMode::Chosen);
+        view()->refill();
+    }
+    void addEntries(const QList<CMergeFileItem>& items)
+    {
+        for (const CMergeFileItem& item : items)
+            list.append(item);
+        view()->refill();
+    }
+
+    bool settle() const
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (preview()->rendering() && timer.elapsed() < 60000)
+            QTest::qWait(5);
+        return !preview()->rendering();
+    }
+
+    // As a click on the row does.
+    void showRow(int row)
+    {
+        view()->selectAndFocusRow(row);
+        view()->showItemPreview(row);
+        settle();
+    }
+
+    void clickOutputPreview()
+    {
+        view()->outputPreviewButton()->click();
+        settle();
+    }
+    void typePage(const QString& text)
+    {
+        edit()->setFocus();
+        edit()->selectAll();
+        QTest::keyClick(edit(), Qt::Key_Backspace);
+        QTest::keyClicks(edit(), text);
+        settle();
+    }
+    void pageButton(const char* name)
+    {
+        const QMap<QByteArray, int> steps = {{"first", -2}, {"prev", -1}, {"next", 1}, {"last", 2}};
+        auto* button = view()->findChild<QPushButton*>(QStringLiteral("pageButton%1").arg(steps.value(name)));
+        if (!button)
+            qFatal("no page button %s", name);
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+    }
+};
+
+CMergeFileItem handMadeEntry(const QString& path, int pages, int accessible, int icon)
+{
+    CMergeFileItem item;
+    item.FilePath = path;
+    item.FileName = QFileInfo(path).fileName();
+    item.FilePageCount = pages;
+    item.Accessible = accessible;
+    item.StateIcon = icon;
+    item.FilePassword = accessible ? QString() : QStringLiteral("Locked");
+    if (!accessible || icon == CMergeFileItem::IconPdfUnreadable)
+        item.Method.Type = MergeMethodType::NotAvailable;
+    return item;
+}
+
+// The four quarters of the canvas.
+QRect quarter(int column, int row)
+{
+    return QRect(column * kPreviewCanvasWidth / 2, row * kPreviewCanvasHeight / 2, kPreviewCanvasWidth / 2,
+                 kPreviewCanvasHeight / 2);
+}
+
+} // namespace
+
+class TestPagePreview : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pageControls_data();
+    void pageControls();
+    void emptiedFieldShowsFirstPageWhenLeft();
+    void entriesWithoutPages_data();
+    void entriesWithoutPages();
+    void lockedEntryKeepsOutputPreviewOff_data();
+    void lockedEntryKeepsOutputPreviewOff();
+    void sheetsOfFourPages_data();
+    void sheetsOfFourPages();
+    void imageKeepsAspectPdfIsStretched();
+    void scaledPagePlacement_data();
+    void scaledPagePlacement();
+    void pageNumberPlacement_data();
+    void pageNumberPlacement();
+    void pageNumberTexts_data();
+    void pageNumberTexts();
+    void onlyTheLatestRequestIsDrawn();
+    void heavyPageKeepsWindowResponsive();
+    void failedRenderShowsNoEarlierPage();
+    void hugePageIsRenderedAtPictureSize();
+    void previewFileFolders();
+};
+
+void TestPagePreview::pageControls_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("expectedField");
+    QTest::addColumn<int>("expectedPage");
+
+    QTest::newRow("999 typed shows the last page") << "1" << "type:999" << "12" << 12;
+    QTest::newRow("a page typed") << "1" << "type:7" << "7" << 7;
+    QTest::newRow("0 typed shows page 1") << "5" << "type:0" << "1" << 1;
+    QTest::newRow("a number too long to read") << "1" << "type:99999999999999999999" << "12" << 12;
+    QTest::newRow("previous on page 1 stays on page 1") << "1" << "prev" << "1" << 1;
+    QTest::newRow("previous") << "5" << "prev" << "4" << 4;
+    QTest::newRow("next") << "5" << "next" << "6" << 6;
+    QTest::newRow("next on the last page") << "12" << "next" << "12" << 12;
+    QTest::newRow("first") << "9" << "first" << "1" << 1;
+    QTest::newRow("last") << "3" << "last" << "12" << 12;
+}
+
+void TestPagePreview::pageControls()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, action);
+    QFETCH(QString, expectedField);
+    QFETCH(int, expectedPage);
+
+    Harness h;
+    QVERIFY(writeBandedPdf(h.file(QStringLiteral("twelve.pdf")), 12));
+    h.add({h.file(QStringLiteral("twelve.pdf"))});
+    h.showRow(0);
+    QCOMPARE(h.label(), QStringLiteral("/12"));
+    QCOMPARE(h.edit()->text(), QStringLiteral("1"));
+    QCOMPARE(bandIn(h.shown(), kCanvas), 1);
+
+    h.typePage(start);
+    QCOMPARE(bandIn(h.shown(), kCanvas), start.toInt());
+    if (action.startsWith(QStringLiteral("type:")))
+        h.typePage(action.mid(5));
+    else
+        h.pageButton(action.toLatin1().constData());
+    QCOMPARE(h.edit()->text(), expectedField);
+    QCOMPARE(bandIn(h.shown(), kCanvas), expectedPage);
+    QCOMPARE(h.label(), QStringLiteral("/12"));
+}
+
+void TestPagePreview::emptiedFieldShowsFirstPageWhenLeft()
+{
+    Harness h;
+    QVERIFY(writeBandedPdf(h.file(QStringLiteral("five.pdf")), 5));
+    h.add({h.file(QStringLiteral("five.pdf"))});
+    h.showRow(0);
+    h.typePage(QStringLiteral("4"));
+    h.edit()->setFocus();
+    h.edit()->clear();
+    h.settle();
+    // An empty field changes nothing while it is being typed in.
+    QCOMPARE(bandIn(h.shown(), kCanvas), 4);
+    h.view()->listView()->setFocus();
+    QTRY_VERIFY(!h.edit()->hasFocus());
+    h.settle();
+    QCOMPARE(h.edit()->text(), QStringLiteral("1"));
+    QCOMPARE(bandIn(h.shown(), kCanvas), 1);
+}
+
+void TestPagePreview::entriesWithoutPages_data()
+{
+    QTest::addColumn<int>("accessible");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<bool>("select");
+
+    QTest::newRow("locked") << 0 << int(CMergeFileItem::IconPdfLocked) << true;
+    QTest::newRow("unreadable") << 1 << int(CMergeFileItem::IconPdfUnreadable) << true;
+    QTest::newRow("nothing selected") << 1 << int(CMergeFileItem::IconPdfReady) << false;
+}
+
+void TestPagePreview::entriesWithoutPages()
+{
+    QFETCH(int, accessible);
+    QFETCH(int, icon);
+    QFETCH(bool, select);
+
+    Harness h;
+    QVERIFY(writeBandedPdf(h.file(QStringLiteral("good.pdf")), 3));
+    QVERIFY(writeBandedPdf(h.file(QStringLiteral("other.pdf")), 3));
+    h.add({h.file(QStringLiteral("good.pdf"))});
+    h.addEntries({handMadeEntry(h.file(QStringLiteral("other.pdf")), accessible ? 3 : -1, accessible, icon)});
+    h.showRow(0);
+    h.typePage(QStringLiteral("2"));
+    QCOMPARE(bandIn(h.shown(), kCanvas), 2);
+
+    if (select) {
+        h.showRow(1);
+    } else {
+        h.view()->selectRows({});
+        h.view()->showItemPreview(h.view()->firstSelectedRow());
+        h.settle();
+    }
+    QVERIFY(h.shown().isNull());
+    QCOMPARE(h.edit()->text(), QStringLiteral("0"));
+    QCOMPARE(h.label(), QStringLiteral("/0"));
+    // The page buttons find nothing to show either.
+    h.pageButton("last");
+    QCOMPARE(h.edit()->text(), QStringLiteral("0"));
+    QVERIFY(h.shown().isNull());
+}
+
+void TestPagePreview::lockedEntryKeepsOutputPreviewOff_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("passwordCommands");
+
+    QTest::newRow("yes enters the password") << int(QMessageBox::Yes) << 1;
+    QTest::newRow("no leaves it") << int(QMessageBox::No) << 0;
+}
+
+void TestPagePreview::lockedEntryKeepsOutputPreviewOff()
+{
+    QFETCH(int, answer);
+    QFETCH(int, passwordCommands);
+
+    Harness h;
+    QVERIFY(writeBandedPdf(h.file(QStringLiteral("open.pdf")), 2));
+    testsupport::FixtureSpec spec;
+    spec.pages = 2;
+    spec.cipher = testsupport::Cipher::Aes256;
+    spec.userPassword = "secret";
+    spec.ownerPassword = "owner";
+    QVERIFY(testsupport::writeFixture(h.file(QStringLiteral("locked.pdf")), spec));
+    h.add(
+        {h.file(QStringLiteral("open.pdf")), h.file(QStringLiteral("open.pdf")), h.file(QStringLiteral("locked.pdf"))});
+    QCOMPARE(h.list.at(2).Accessible, 0);
+    h.showRow(0);
+
+    QSignalSpy password(h.preview(), &PagePreview::passwordCommandRequested);
+    h.prompts.answerButton(QMessageBox::StandardButton(answer));
+    // The password command's own dialog, when it opens, is cancelled: its work is not tested here.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    closer.start(20);
+    h.clickOutputPreview();
+    closer.stop();
+
+    QCOMPARE(h.prompts.asked().size(), 1);
+    QCOMPARE(h.prompts.asked().first().text, QStringLiteral("This file is locked, please enter password at first."));
+    QCOMPARE(h.prompts.asked().first().icon, QMessageBox::Question);
+    QCOMPARE(h.prompts.asked().first().buttons, QMessageBox::Yes | QMessageBox::No);
+    QVERIFY(h.prompts.unexpected().isEmpty());
+    QCOMPARE(password.size(), passwordCommands);
+    QVERIFY(!h.view()->outputPreviewButton()->isChecked());
+    QVERIFY(!h.preview()->outputPreviewOn());
+    QCOMPARE(h.view()->selectedRows(), QList<int>{2});
+}
+
+void TestPagePreview::sheetsOfFourPages_data()
+{
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QList<int>>("firstSheet"); // bands in the quarters top-left, top-right, bottom-left, bottom-right
+    QTest::addColumn<QList<int>>("lastSheet");
+
+    QTest::newRow("column by column") << 1 << QList<int>{1, 3, 2, 4} << QList<int>{9, 0, 10, 0};
+    QTest::newRow("row by row") << 0 << QList<int>{1, 2, 3, 4} << QList<int>{9, 10, 0, 0};
+}
+
+void TestPagePreview::sheetsOfFourPages()
+{
+    QFETCH(int, order);
+    QFETCH(QList<int>, firstSheet);
+    QFETCH(QList<int>, lastSheet);
+
+    Harness h;
+    QVERIFY(writeBandedPdf(h.file(QStringLiteral("six.pdf")), 6, 1));
+    QVERIFY(writeBandedPdf(h.file(QStringLiteral("four.pdf")), 4, 7));
+    h.add({h.file(QStringLiteral("six.pdf")), h.file(QStringLiteral("four.pdf"))});
+    h.options().layoutType = 1;
+    h.options().pagesPerSheet = 4;
+    h.options().layoutOrder = order;
+    h.showRow(0);
+
+    h.clickOutputPreview();
+    QVERIFY(h.preview()->outputPreviewOn());
+    QVERIFY(h.preview()->sheetMode());
+    QCOMPARE(h.label(), QStringLiteral("/3"));
+    QCOMPARE(h.edit()->text(), QStringLiteral("1"));
+    const auto quarters = [&h] {
+        const QImage image = h.shown();
+        return QList<int>{bandIn(image, quarter(0, 0)), bandIn(image, quarter(1, 0)), bandIn(image, quarter(0, 1)),
+                          bandIn(image, quarter(1, 1))};
+    };
+    QCOMPARE(quarters(), firstSheet);
+    QCOMPARE(h.view()->selectedRows(), QList<int>{0});
+
+    h.typePage(QStringLiteral("2"));
+    QCOMPARE(h.view()->selectedRows(), (QList<int>{0, 1}));
+    QVERIFY(h.view()->outputPreviewButton()->isChecked());
+
+    h.pageButton("last");
+    QCOMPARE(h.edit()->text(), QStringLiteral("3"));
+    QCOMPARE(quarters(), lastSheet);
+    // The two cells without a page are empty.
+    for (int i = 0; i < 4; ++i) {
+        if (lastSheet.at(i) == 0)
+            QVERIFY(allWhite(h.shown(), quarter(i % 2, i / 2)));
+    }
+    QCOMPARE(h.view()->selectedRows(), QList<int>{1});
+
+    h.typePage(QStringLiteral("7"));
+    QCOMPARE(h.edit()->text(), QStringLiteral("3"));
+
+    // Switched off, the selected file's first page shows again.
+    h.clickOutputPreview();
+    QVERIFY(!h.preview()->outputPreviewOn());
+    QCOMPARE(h.label(), QStringLiteral("/4"));
+    QCOMPARE(bandIn(h.shown(), kCanvas), 7);
+    QVERIFY(h.view()->listView()->hasFocus());
+}
+
+void TestPagePreview::imageKeepsAspectPdfIsStretched()
+{
+    Harness h;
+    const QString image = h.file(QStringLiteral("wide.png"));
+    QVERIFY(testsupport::quadrantPicture(200, 100).save(image));
+    QVERIFY(writeBandedPdf(h.file(QStringLiteral("landscape.pdf")), 1, 1, QSizeF(842, 595)));
+    h.add({image, h.file(QStringLiteral("landscape.pdf"))});
+
+    h.showRow(0);
+    QCOMPARE(h.label(), QStringLiteral("/1"));
+    QImage shown = h.shown();
+    QCOMPARE(shown.size(), kCanvas.size());
+    // 286 wide, so 143 high, centred: (408 - 143) / 2 = 132 rows of white above.
+    QVERIFY(allWhite(shown, QRect(0, 0, 286, 131)));
+    QVERIFY(allWhite(shown, QRect(0, 277, 286, 131)));
+    const auto near = [](QColor a, QColor b) {
+        return qAbs(a.red() - b.red()) < 40 && qAbs(a.green() - b.green()) < 40 && qAbs(a.blue() - b.blue()) < 40;
+    };
+    QVERIFY(near(shown.pixelColor(60, 160), testsupport::quadrantColor(0, 0)));
+    QVERIFY(near(shown.pixelColor(220, 160), testsupport::quadrantColor(1, 0)));
+    QVERIFY(near(shown.pixelColor(60, 250), testsupport::quadrantColor(0, 1)));
+    QVERIFY(near(shown.pixelColor(220, 250), testsupport::quadrantColor(1, 1)));
+
+    h.showRow(1);
+    shown = h.shown();
+    // The landscape page fills the portrait canvas: its top band spans the first sixteenth of the height.
+    QCOMPARE(bandIn(shown, kCanvas), 1);
+    QVERIFY(dark(shown, 2, 10));
+    QVERIFY(dark(shown, 283, 10));
+    QVERIFY(allWhite(shown, QRect(0, 40, 286, 368)));
+}
+
+void TestPagePreview::scaledPagePlacement_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QRect>("placed");
+
+    QTest::newRow("top left") << 1 << quarter(0, 0);
+    QTest::newRow("centre") << 5 << QRect(71, 102, 143, 204);
+    QTest::newRow("bottom right") << 9 << quarter(1, 1);
+    QTest::newRow("bottom left") << 8 << quarter(0, 1);
+}
+
+void TestPagePreview::scaledPagePlacement()
+{
+    QFETCH(int, position);
+    QFETCH(QRect, placed);
+
+    Harness h;
+    QVERIFY(writeBandedPdf(h.file(QStringLiteral("one.pdf")), 1, 8));
+    h.add({h.file(QStringLiteral("one.pdf"))});
+    h.options().layoutType = 2;
+    h.options().scalePercent = 50;
+    h.options().scalePosition = position;
+    h.showRow(0);
+    h.clickOutputPreview();
+    QCOMPARE(h.label(), QStringLiteral("/1"));
+
+    const QImage shown = h.shown();
+    QCOMPARE(bandIn(shown, placed), 8);
+    // The band spans the scaled page's width and nothing beyond it.
+    QPoint centre;
+    const int count = darkPixels(shown, kCanvas, &centre);
+    QVERIFY(count > 0);
+    QVERIFY2(qAbs(centre.x() - placed.center().x()) <= 2, qPrintable(QString::number(centre.x())));
+    QVERIFY(!dark(shown, placed.left() - 3 < 0 ? placed.right() + 3 : placed.left() - 3, centre.y()));
+}
+
+void TestPagePreview::pageNumberPlacement_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("pageBegin");
+    QTest::addColumn<int>("fromX");
+    QTest::addColumn<int>("toX"); // where the middle of the number lies, or -1 for no number
+
+    QTest::newRow("left") << 0 << 1 << 22 << 70;
+    QTest::newRow("middle") << 1 << 1 << 133 << 153;
+    QTest::newRow("right") << 2 << 1 << 216 << 264;
+    QTest::newRow("numbering starts later") << 1 << 2 << -1 << -1;
+}
+
+void TestPagePreview::pageNumberPlacement()
+{
+    QFETCH(int, position);
+    QFETCH(int, pageBegin);
+    QFETCH(int, fromX);
+    QFETCH(int, toX);
+
+    Harness h;
+    QVERIFY(writeBandedPdf(h.file(QStringLiteral("two.pdf")), 2));
+    h.add({h.file(QStringLiteral("two.pdf"))});
+    MergeOptions& o = h.options();
+    o.addPageNumbers = true;
+    o.pageBegin = pageBegin;
+    o.pageOffset = 1;
+    o.numberPosition = position;
+    o.numberPrefix = QStringLiteral("88");
+    o.fontSize = 30;
+    o.fontColor = 0;
+    h.showRow(0);
+    h.clickOutputPreview();
+    QCOMPARE(h.label(), QStringLiteral("/2"));
+
+    const QImage shown = h.shown();
+    // The page's own band is at the top; the number is the only thing in its bottom fifth.
+    const QRect bottom(0, kPreviewCanvasHeight * 4 / 5, kPreviewCanvasWidth, kPreviewCanvasHeight / 5);
+    QPoint centre;
+    const int count = darkPixels(shown, bottom, &centre);
+    if (fromX < 0) {
+        QCOMPARE(count, 0);
+        return;
+    }
+    QVERIFY(count > 20);
+    QVERIFY2(centre.x() >= fromX && centre.x() <= toX, qPrintable(QString::number(centre.x())));
+    // Its baseline is 3% of the height above the bottom edge: nothing lower than that but the descent.
+    QVERIFY(darkPixels(shown, QRect(0, 400, kPreviewCanvasWidth, 8)) == 0);
+    QVERIFY(darkPixels(shown, QRect(0, 380, kPreviewCanvasWidth, 15)) > 0);
+}
+
+void TestPagePreview::pageNumberTexts_data()
+{
+    QTest::addColumn<int>("begin");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("first page") << 1 << 99999 << 1 << 0 << 1 << "p1";
+    QTest::newRow("offset from the first numbered page") << 3 << 99999 << 10 << 0 << 5 << "p12";
+    QTest::newRow("before the first numbered page") << 3 << 99999 << 1 << 0 << 2 << QString();
+    QTest::newRow("after the last numbered page") << 1 << 4 << 1 << 0 << 5 << QString();
+    QTest::newRow("last numbered page") << 1 << 4 << 1 << 0 << 4 << "p4";
+    QTest::newRow("upper-case Roman") << 1 << 99999 << 1 << 1 << 14 << "pXIV";
+    QTest::newRow("lower-case Roman") << 1 << 99999 << 1 << 2 << 9 << "pix";
+    QTest::newRow("unknown type is decimal") << 1 << 99999 << 1 << 7 << 9 << "p9";
+    QTest::newRow("begin below 1 counts from page 1") << -5 << 99999 << 1 << 0 << 1 << "p1";
+    QTest::newRow("no Roman form below 1") << 1 << 99999 << 0 << 1 << 1 << "p";
+}
+
+void TestPagePreview::pageNumberTexts()
+{
+    QFETCH(int, begin);
+    QFETCH(int, end);
+    QFETCH(int, offset);
+    QFETCH(int, type);
+    QFETCH(int, current);
+    QFETCH(QString, expected);
+
+    MergeOptions options;
+    options.addPageNumbers = true;
+    options.pageBegin = begin;
+    options.pageEnd = end;
+    options.pageOffset = offset;
+    options.numberType = type;
+    options.numberPrefix = QStringLiteral("p");
+    QCOMPARE(PageNumberText(options, current), expected);
+    options.addPageNumbers = false;
+    QVERIFY(PageNumberText(options, current).isNull());
+}
+
+void TestPagePreview::onlyTheLatestRequestIsDrawn()
+{
+    Harness h;
+    QVERIFY(writeBandedPdf(h.file(QStringLiteral("twelve.pdf")), 12));
+    h.add({h.file(QStringLiteral("twelve.pdf"))});
+    h.showRow(0);
+    PreviewRenderer* renderer = h.preview()->renderer();
+    const int before = renderer->composedCount();
+
+    renderer->hold();
+    for (const char* page : {"2", "5", "11", "3", "9"})
+        h.edit()->setText(QString::fromLatin1(page));
+    QVERIFY(h.preview()->rendering());
+    // Still the page shown before.
+    QCOMPARE(bandIn(h.shown(), kCanvas), 1);
+    renderer->release();
+    QVERIFY(h.settle());
+    QCOMPARE(bandIn(h.shown(), kCanvas), 9);
+    QCOMPARE(renderer->composedCount(), before + 1);
+
+    // A picture asked for and then taken back never shows.
+    renderer->hold();
+    h.edit()->setText(QStringLiteral("4"));
+    h.view()->showItemPreview(-1);
+    renderer->release();
+    QTest::qWait(300);
+    QVERIFY(h.shown().isNull());
+    QVERIFY(!h.preview()->rendering());
+}
+
+void TestPagePreview::heavyPageKeepsWindowResponsive()
+{
+    Harness h;
+    QVERIFY(writeBandedPdf(h.file(QStringLiteral("heavy.pdf")), 1, 5, QSizeF(595, 842), 150000));
+    h.add({h.file(QStringLiteral("heavy.pdf"))});
+
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(10);
+    QElapsedTimer timer;
+    timer.start();
+    h.view()->selectAndFocusRow(0);
+    h.view()->showItemPreview(0);
+    const qint64 asked = timer.elapsed();
+    QVERIFY2(asked < 200, qPrintable(QString::number(asked)));
+    QVERIFY(h.preview()->rendering());
+    QVERIFY(h.settle());
+    const qint64 drawn = timer.elapsed();
+    qInfo("heavy page: asked in %lld ms, shown after %lld ms, %d timer ticks meanwhile", asked, drawn, ticks);
+    QCOMPARE(bandIn(h.shown(), kCanvas), 5);
+    // The window went on handling its events while the page was drawn.
+    QVERIFY(ticks >= int(drawn / 10) / 3);
+}
+
+void TestPagePreview::failedRenderShowsNoEarlierPage()
+{
+    Harness h;
+    QVERIFY(writeBandedPdf(h.file(QStringLiteral("first.pdf")), 3));
+    QVERIFY(writeBandedPdf(h.file(QStringLiteral("gone.pdf")), 3));
+    h.add({h.file(QStringLiteral("first.pdf")), h.file(QStringLiteral("gone.pdf"))});
+    h.showRow(0);
+    h.typePage(QStringLiteral("3"));
+    QCOMPARE(bandIn(h.shown(), kCanvas), 3);
+    QVERIFY(QFileInfo::exists(h.preview()->renderFile()));
+
+    QVERIFY(QFile::remove(h.file(QStringLiteral("gone.pdf"))));
+    h.showRow(1);
+    QCOMPARE(h.label(), QStringLiteral("/3"));
+    // The preview file still holds page 3 of the other file; it must not be shown as this one.
+    QVERIFY(!h.shown().isNull());
+    QVERIFY(allWhite(h.shown(), kCanvas));
+}
+
+void TestPagePreview::hugePageIsRenderedAtPictureSize()
+{
+    Harness h;
+    // 200 inches square: 11,000 pixels a side at the usual resolution.
+    QVERIFY(writeBandedPdf(h.file(QStringLiteral("huge.pdf")), 2, 3, QSizeF(14400, 14400)));
+    h.add({h.file(QStringLiteral("huge.pdf"))});
+    QElapsedTimer timer;
+    timer.start();
+    h.showRow(0);
+    qInfo("huge page shown after %lld ms", timer.elapsed());
+    QCOMPARE(bandIn(h.shown(), kCanvas), 3);
+    QImageReader rendered(h.preview()->renderFile());
+    const QSize size = rendered.size();
+    QVERIFY(size.isValid());
+    QVERIFY2(size.width() <= 2 * kPreviewCanvasWidth && size.height() <= 2 * kPreviewCanvasHeight,
+             qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+}
+
+void TestPagePreview::previewFileFolders()
+{
+    QCOMPARE(PreviewImageFileIn(QStringLiteral("/home/ann/Documents/")),
+             QStringLiteral("/home/ann/Documents/VED Ivivovuz/Durudi/Merge_Images/PDFView.jpg"));
+    QTemporaryDir dir;
+    const QString file = PreviewImageFileIn(dir.path());
+    // Naming the file creates nothing; the first render makes the three folders.
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("VED Ivivovuz"))));
+    QVERIFY(MakePreviewImageFolders(file));
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("VED Ivivovuz/Durudi/Merge_Images"))).isDir());
+    QVERIFY(MakePreviewImageFolders(file));
+
+    // A file standing where a folder belongs is left as it is.
+    QTemporaryDir blocked;
+    QVERIFY(testsupport::writeBytes(blocked.filePath(QStringLiteral("VED Ivivovuz")), "mine"));
+    QVERIFY(!MakePreviewImageFolders(PreviewImageFileIn(blocked.path())));
+    QCOMPARE(testsupport::readBytes(blocked.filePath(QStringLiteral("VED Ivivovuz"))), QByteArray("mine"));
+}
+
+QTEST_MAIN(TestPagePreview)
+#include "tst_pagepreview.moc"
