@@ -188,6 +188,7 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void cancelKeepsTheOptions();
+    void confirmedOptionsSurviveQuitAndRestart();
 };
 
 void TestOptionsSheet::pagesInTabOrder()
@@ -947,6 +948,35 @@ void TestOptionsSheet::cancelKeepsTheOptions()
     });
     QCOMPARE(h.frame->options(), MergeOptions());
     QVERIFY(!QFile::exists(h.perUserOptions()));
+}
+
+void TestOptionsSheet::confirmedOptionsSurviveQuitAndRestart()
+{
+    Harness h;
+    h.runOptions([](COptionsSheet& sheet) {
+        QVERIFY(sheet.setActivePage(COptionsSheet::Properties));
+        typeInto(box(sheet, "title"), QStringLiteral("Merged"));
+        QVERIFY(sheet.setActivePage(COptionsSheet::Image));
+        typeInto(box(sheet, "imageDpi"), QStringLiteral("150"));
+        QVERIFY(sheet.setActivePage(COptionsSheet::PageLayOut));
+        check(sheet, "pageLayout")->click();
+        setList(list(sheet, "pagesPerSheet"), QStringLiteral("4"));
+        sheet.accept();
+    });
+    const MergeOptions confirmed = h.frame->options();
+    QCOMPARE(confirmed.title, QStringLiteral("Merged"));
+    QCOMPARE(confirmed.imageDpi, 150);
+    QCOMPARE(confirmed.pagesPerSheet, 4);
+    QCOMPARE(confirmed.startPage, int(COptionsSheet::PageLayOut));
+    QCOMPARE(h.frame->statusPanes()->paneText(CMainFrame::PaneImageDpi), QStringLiteral("[Image DPI: 150]"));
+    QCOMPARE(h.frame->statusPanes()->paneText(CMainFrame::PanePageLayout), QStringLiteral("[Page layout: 4]"));
+
+    h.prompts.answerButton(QMessageBox::Yes);
+    QVERIFY(h.frame->close());
+    MergeFileList files;
+    CMainFrame restarted(files, h.prompts, h.desktop, h.frame->paths());
+    QCOMPARE(restarted.options(), confirmed);
+    QCOMPARE(restarted.statusPanes()->paneText(CMainFrame::PaneImageDpi), QStringLiteral("[Image DPI: 150]"));
 }
 
 QTEST_MAIN(TestOptionsSheet)
