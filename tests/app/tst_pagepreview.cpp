@@ -8,8 +8,10 @@
 #include "controls/mylistctrl.h"
 #include "controls/myshowimagestatic.h"
 #include "filelist/fileprobe.h"
+#include "merge/mergeworker.h"
 #include "platform/previewimagefile.h"
 #include "support/imagefixtures.h"
+#include "support/pdffixtures.h"
 #include "support/securityfixtures.h"
 
 #include <QDialog>
@@ -22,7 +24,10 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
+
+Q_DECLARE_METATYPE(MergeOptions)
 
 namespace {
 
@@ -249,6 +254,8 @@ private slots:
     void failedRenderShowsNoEarlierPage();
     void hugePageIsRenderedAtPictureSize();
     void previewFileFolders();
+    void outputPreviewShowsWhatTheMergeWrites_data();
+    void outputPreviewShowsWhatTheMergeWrites();
 };
 
 void TestPagePreview::pageControls_data()
@@ -740,6 +747,113 @@ void TestPagePreview::previewFileFolders()
     QVERIFY(testsupport::writeBytes(blocked.filePath(QStringLiteral("VED Ivivovuz")), "mine"));
     QVERIFY(!MakePreviewImageFolders(PreviewImageFileIn(blocked.path())));
     QCOMPARE(testsupport::readBytes(blocked.filePath(QStringLiteral("VED Ivivovuz"))), QByteArray("mine"));
+}
+
+void TestPagePreview::outputPreviewShowsWhatTheMergeWrites_data()
+{
+    QTest::addColumn<MergeOptions>("options");
+
+    MergeOptions sheets;
+    sheets.layoutType = 1;
+    sheets.pagesPerSheet = 4;
+    sheets.layoutOrder = 1;
+    sheets.addPageNumbers = true;
+    sheets.numberPosition = 2;
+    sheets.numberPrefix = QStringLiteral("8");
+    sheets.fontSize = 40;
+    sheets.fontColor = 0;
+    QTest::newRow("four to a sheet, numbered") << sheets;
+
+    MergeOptions rows = sheets;
+    rows.pagesPerSheet = 6;
+    rows.layoutOrder = 0;
+    rows.enlargeSheet = false;
+    rows.leftMargin = 1;
+    rows.gutterY = 1;
+    rows.addPageNumbers = false;
+    QTest::newRow("six to a reduced sheet with a margin and gutter") << rows;
+
+    MergeOptions scaled;
+    scaled.layoutType = 2;
+    scaled.scalePercent = 60;
+    scaled.scalePosition = 9;
+    scaled.rightMargin = 1;
+    scaled.addPageNumbers = true;
+    scaled.pageBegin = 2;
+    scaled.numberPosition = 0;
+    scaled.fontSize = 40;
+    scaled.fontColor = 0;
+    QTest::newRow("scaled into a corner, numbered from page 2") << scaled;
+
+    MergeOptions padded;
+    padded.padOddDocuments = true;
+    padded.addPageNumbers = true;
+    padded.numberPosition = 1;
+    padded.fontSize = 40;
+    padded.fontColor = 0;
+    QTest::newRow("odd files padded with blank pages") << padded;
+}
+
+void TestPagePreview::outputPreviewShowsWhatTheMergeWrites()
+{
+    QFETCH(MergeOptions, options);
+
+    Harness h;
+    QVERIFY(writeBandedPdf(h.file(QStringLiteral("five.pdf")), 5, 1));
+    QVERIFY(writeBandedPdf(h.file(QStringLiteral("three.pdf")), 3, 9, QSizeF(842, 595)));
+    h.add({h.file(QStringLiteral("five.pdf")), h.file(QStringLiteral("three.pdf"))});
+    h.options() = options;
+    h.showRow(0);
+    h.clickOutputPreview();
+
+    MergeJob job;
+    job.items = h.list;
+    job.options = options;
+    job.outputPath = h.file(QStringLiteral("out.pdf"));
+    MergeControl control;
+    MergeWorker worker(job, control);
+    worker.run();
+    QCOMPARE(worker.result().outcome, MergeOutcome::Written);
+    const int pages = testsupport::pageCount(job.outputPath);
+    QCOMPARE(h.label(), QStringLiteral("/%1").arg(pages));
+
+    for (int page = 1; page <= pages; ++page) {
+        h.typePage(QString::number(page));
+        QCOMPARE(h.edit()->text(), QString::number(page));
+        const QImage preview = h.shown().convertToFormat(QImage::Format_Grayscale8);
+        const QImage written = testsupport::renderPage(job.outputPath, page, 72)
+                                   .scaled(kCanvas.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                   .convertToFormat(QImage::Format_Grayscale8);
+        QVERIFY(!written.isNull());
+        // Alike pixel by pixel but for the edges of what is drawn and the fonts' small differences.
+        int differing = 0;
+        for (int y = 0; y < kCanvas.height(); ++y) {
+            for (int x = 0; x < kCanvas.width(); ++x) {
+                if (qAbs(qGray(preview.pixel(x, y)) - qGray(written.pixel(x, y))) > 128)
+                    ++differing;
+            }
+        }
+        // The page number (or its absence) at the foot of the page, where it is written.
+        const QRect foot(0, kCanvas.height() * 85 / 100, kCanvas.width(), kCanvas.height() * 15 / 100);
+        QPoint previewCentre, writtenCentre;
+        const int previewFoot = darkPixels(preview, foot, &previewCentre);
+        const int writtenFoot = darkPixels(written, foot, &writtenCentre);
+        const QString where =
+            QStringLiteral("page %1: %2 dark pixels at the foot against %3, centred at %4,%5 against %6,%7")
+                .arg(page)
+                .arg(previewFoot)
+                .arg(writtenFoot)
+                .arg(previewCentre.x())
+                .arg(previewCentre.y())
+                .arg(writtenCentre.x())
+                .arg(writtenCentre.y());
+        QVERIFY2((previewFoot == 0) == (writtenFoot == 0), qPrintable(where));
+        QVERIFY2(qAbs(previewFoot - writtenFoot) <= std::max(12, writtenFoot * 3 / 10), qPrintable(where));
+        QVERIFY2((previewCentre - writtenCentre).manhattanLength() <= 6, qPrintable(where));
+        QVERIFY2(differing < kCanvas.width() * kCanvas.height() / 100,
+                 qPrintable(QStringLiteral("page %1: %2 pixels differ").arg(page).arg(differing)));
+        QVERIFY(darkPixels(preview, kCanvas) > 0);
+    }
 }
 
 QTEST_MAIN(TestPagePreview)
