@@ -169,33 +169,32 @@ void CFindFolderThread::onEngineUnavailable()
 
 void CFindFolderThread::onSearchFinished()
 {
-    // While a stop is being waited for, its end is the stop's to handle.
-    if (m_searchOver || m_stopping)
+    if (m_searchOver)
         return;
     m_searchOver = true;
     m_thread->wait();
-    QDialog::done(QDialog::Accepted);
+    // A search that was asked to stop has taken out what it appended.
+    QDialog::done(m_stopping ? QDialog::Rejected : QDialog::Accepted);
 }
 
 void CFindFolderThread::stopSearch()
 {
     m_stopping = true;
     m_cancel->setEnabled(false);
-    // The search takes out what it appended before it ends, so the list is as it was when it started.
-    if (m_thread)
-        m_thread->stopAndWait();
-    m_searchOver = true;
+    m_wait->setText(tr("Stopping..."));
+    // The search stops between two entries and then ends; the dialog closes when it has. Nothing waits here, so
+    // a stop requested from inside the delivery of another event cannot hold up the search's reports.
+    m_thread->requestStop();
 }
 
 void CFindFolderThread::done(int result)
 {
-    if (m_stopping && !m_searchOver)
+    if (m_searchOver || !m_thread) {
+        QDialog::done(result);
         return;
-    if (!m_searchOver) {
-        stopSearch();
-        result = QDialog::Rejected;
     }
-    QDialog::done(result);
+    if (!m_stopping)
+        stopSearch();
 }
 
 void CFindFolderThread::keyPressEvent(QKeyEvent* event)

@@ -34,7 +34,7 @@ public:
     // "Please wait" with one to three dots for the n-th progress message of the program's run.
     static QString waitText(int n);
 
-    // Closing before the search has ended stops it first and always ends with Rejected.
+    // Closing before the search has ended stops it; the dialog then closes with Rejected once it has.
     void done(int result) override;
 
 signals:
