@@ -105,6 +105,8 @@ CQuiltraView::CQuiltraView(MergeFileList& list, QWidget* parent) : QWidget(paren
     m_list->setTextElideMode(Qt::ElideMiddle);
     m_list->setIconSize(QSize(16, 16));
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Rows are whole: Tab leaves the list for the side panel instead of walking its cells.
+    m_list->setTabKeyNavigation(false);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->verticalHeader()->hide();
