@@ -5,6 +5,7 @@
 #include "merge/previewpagemap.h"
 #include "options/mergeoptions.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -14,6 +15,7 @@
 class CQuiltraView;
 class PreviewRenderer;
 class QTemporaryDir;
+class QWidget;
 class UserPrompts;
 
 // The side panel's page picture and its page controls: a page of the first selected file, or in Output Preview a
@@ -70,6 +72,7 @@ private:
     void onPictureReady(std::uint64_t number, const PreviewPicture& picture);
     void selectSourceRows(int entry);
     int cellsPerSheet() const;
+    bool isKeyboardControl(const QObject* object) const;
 
     CQuiltraView& m_view;
     MergeFileList& m_items;
@@ -77,6 +80,7 @@ private:
     UserPrompts& m_prompts;
     PreviewRenderer* m_renderer = nullptr;
     QString m_renderFile;
+    QList<QWidget*> m_keyboardControls; // the page controls and the switch
     std::unique_ptr<QTemporaryDir> m_temporaryFolder;
 
     PreviewPageMap m_map;

@@ -254,6 +254,7 @@ private slots:
     void failedRenderShowsNoEarlierPage();
     void hugePageIsRenderedAtPictureSize();
     void previewFileFolders();
+    void outputPreviewReachedByKeyboard();
     void outputPreviewShowsWhatTheMergeWrites_data();
     void outputPreviewShowsWhatTheMergeWrites();
 };
@@ -747,6 +748,34 @@ void TestPagePreview::previewFileFolders()
     QVERIFY(testsupport::writeBytes(blocked.filePath(QStringLiteral("VED Ivivovuz")), "mine"));
     QVERIFY(!MakePreviewImageFolders(PreviewImageFileIn(blocked.path())));
     QCOMPARE(testsupport::readBytes(blocked.filePath(QStringLiteral("VED Ivivovuz"))), QByteArray("mine"));
+}
+
+void TestPagePreview::outputPreviewReachedByKeyboard()
+{
+    Harness h;
+    QVERIFY(writeBandedPdf(h.file(QStringLiteral("three.pdf")), 3));
+    h.add({h.file(QStringLiteral("three.pdf"))});
+    h.showRow(0);
+    h.frame->activateWindow();
+    h.view()->listView()->setFocus();
+    QPushButton* toggle = h.view()->outputPreviewButton();
+    QVERIFY(!toggle->isVisible());
+    for (int tab = 0; tab < 10 && !toggle->hasFocus(); ++tab)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(toggle->hasFocus());
+    QVERIFY(toggle->isVisible());
+    QVERIFY(!toggle->accessibleName().isEmpty());
+    QTest::keyClick(toggle, Qt::Key_Space);
+    h.settle();
+    QVERIFY(h.preview()->outputPreviewOn());
+    QCOMPARE(h.label(), QStringLiteral("/3"));
+
+    QTest::keyClick(toggle, Qt::Key_Space);
+    h.settle();
+    QVERIFY(!h.preview()->outputPreviewOn());
+    // Off again and the keyboard gone elsewhere, the switch goes too.
+    QTRY_VERIFY(h.view()->listView()->hasFocus());
+    QTRY_VERIFY(!toggle->isVisible());
 }
 
 void TestPagePreview::outputPreviewShowsWhatTheMergeWrites_data()
