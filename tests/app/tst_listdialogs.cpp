@@ -793,6 +793,31 @@ private slots:
         QCOMPARE(h.frame->statusPanes()->paneText(CMainFrame::PaneItemCount), QStringLiteral("Total 1 Items"));
     }
 
+    void searchLosesTheEngine()
+    {
+        // The engine may go away after the command checked it: each folder whose engine cannot be made says so
+        // over the search dialog, and the search ends without anything from it.
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("sub")));
+        QVERIFY(testsupport::writeNumberedPdf(dir.filePath(QStringLiteral("a.pdf")), 1));
+        QVERIFY(testsupport::writeNumberedPdf(dir.filePath(QStringLiteral("sub/b.pdf")), 1));
+        MergeFileList list;
+        RecordingPrompts prompts;
+        prompts.answerButton(QMessageBox::Ok);
+        FolderSearchRequest request;
+        request.Folder = dir.path() + QLatin1Char('/');
+        request.Filter = QStringLiteral("*.pdf");
+        request.IncludeSubfolders = true;
+        PdfComponent::setCreationFailsForTesting(true);
+        CFindFolderThread dialog(request, list, prompts);
+        dialog.open();
+        QTRY_VERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(prompts.messages(), QStringList{"Failed to add PDF documents! Error code:100"});
+        QCOMPARE(prompts.asked().first().icon, QMessageBox::Critical);
+        QVERIFY(list.isEmpty());
+    }
+
     void searchWithoutEngine()
     {
         Harness h;
