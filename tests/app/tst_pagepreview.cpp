@@ -1,4 +1,5 @@
 #include "app/desktopactions.h"
+#include "app/filelistmodel.h"
 #include "app/mainframe.h"
 #include "app/pagepreview.h"
 #include "app/previewcomposer.h"
@@ -255,6 +256,7 @@ private slots:
     void hugePageIsRenderedAtPictureSize();
     void previewFileFolders();
     void outputPreviewReachedByKeyboard();
+    void listChangesEndOutputPreview();
     void outputPreviewShowsWhatTheMergeWrites_data();
     void outputPreviewShowsWhatTheMergeWrites();
 };
@@ -778,9 +780,61 @@ void TestPagePreview::outputPreviewReachedByKeyboard()
     QTRY_VERIFY(!toggle->isVisible());
 }
 
+void TestPagePreview::listChangesEndOutputPreview()
+{
+    Harness h;
+    QVERIFY(writeBandedPdf(h.file(QStringLiteral("two.pdf")), 2, 1));
+    QVERIFY(writeBandedPdf(h.file(QStringLiteral("four.pdf")), 4, 5));
+    h.add({h.file(QStringLiteral("two.pdf")), h.file(QStringLiteral("four.pdf")), h.file(QStringLiteral("two.pdf"))});
+    h.showRow(0);
+    QPushButton* toggle = h.view()->outputPreviewButton();
+    CMyListCtrl* list = h.view()->listView();
+
+    // A keyboard move in the list ends Output Preview and shows the newly selected file.
+    h.clickOutputPreview();
+    h.typePage(QStringLiteral("4"));
+    QCOMPARE(h.view()->selectedRows(), QList<int>{1});
+    QCOMPARE(bandIn(h.shown(), kCanvas), 6);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    h.settle();
+    QVERIFY(!toggle->isChecked());
+    QVERIFY(!h.preview()->outputPreviewOn());
+    QCOMPARE(h.view()->selectedRows(), QList<int>{2});
+    QCOMPARE(h.label(), QStringLiteral("/2"));
+    QCOMPARE(bandIn(h.shown(), kCanvas), 1);
+
+    // Without Output Preview a keyboard move leaves the picture alone.
+    h.typePage(QStringLiteral("2"));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Up);
+    h.settle();
+    QCOMPARE(h.view()->selectedRows(), QList<int>{1});
+    QCOMPARE(bandIn(h.shown(), kCanvas), 2);
+
+    // A click on a row ends it too and shows that row's first page.
+    h.clickOutputPreview();
+    QVERIFY(h.preview()->outputPreviewOn());
+    const QRect row = list->visualRect(h.view()->model()->index(1, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+    QTRY_VERIFY(!h.preview()->outputPreviewOn());
+    h.settle();
+    QCOMPARE(h.view()->selectedRows(), QList<int>{1});
+    QCOMPARE(h.label(), QStringLiteral("/4"));
+    QCOMPARE(bandIn(h.shown(), kCanvas), 5);
+
+    // New contents end it and empty the picture.
+    h.clickOutputPreview();
+    h.add({h.file(QStringLiteral("four.pdf"))});
+    QVERIFY(!h.preview()->outputPreviewOn());
+    QVERIFY(h.shown().isNull());
+    QCOMPARE(h.label(), QStringLiteral("/0"));
+}
+
 void TestPagePreview::outputPreviewShowsWhatTheMergeWrites_data()
 {
     QTest::addColumn<MergeOptions>("options");
+    QTest::addColumn<bool>("padWithFile");
 
     MergeOptions sheets;
     sheets.layoutType = 1;
@@ -791,7 +845,7 @@ void TestPagePreview::outputPreviewShowsWhatTheMergeWrites_data()
     sheets.numberPrefix = QStringLiteral("8");
     sheets.fontSize = 40;
     sheets.fontColor = 0;
-    QTest::newRow("four to a sheet, numbered") << sheets;
+    QTest::newRow("four to a sheet, numbered") << sheets << false;
 
     MergeOptions rows = sheets;
     rows.pagesPerSheet = 6;
@@ -800,7 +854,7 @@ void TestPagePreview::outputPreviewShowsWhatTheMergeWrites_data()
     rows.leftMargin = 1;
     rows.gutterY = 1;
     rows.addPageNumbers = false;
-    QTest::newRow("six to a reduced sheet with a margin and gutter") << rows;
+    QTest::newRow("six to a reduced sheet with a margin and gutter") << rows << false;
 
     MergeOptions scaled;
     scaled.layoutType = 2;
@@ -812,7 +866,7 @@ void TestPagePreview::outputPreviewShowsWhatTheMergeWrites_data()
     scaled.numberPosition = 0;
     scaled.fontSize = 40;
     scaled.fontColor = 0;
-    QTest::newRow("scaled into a corner, numbered from page 2") << scaled;
+    QTest::newRow("scaled into a corner, numbered from page 2") << scaled << false;
 
     MergeOptions padded;
     padded.padOddDocuments = true;
@@ -820,16 +874,28 @@ void TestPagePreview::outputPreviewShowsWhatTheMergeWrites_data()
     padded.numberPosition = 1;
     padded.fontSize = 40;
     padded.fontColor = 0;
-    QTest::newRow("odd files padded with blank pages") << padded;
+    QTest::newRow("odd files padded with blank pages") << padded << false;
+
+    MergeOptions paddedWithFile = padded;
+    paddedWithFile.paddingType = 1;
+    paddedWithFile.layoutType = 1;
+    paddedWithFile.pagesPerSheet = 2;
+    paddedWithFile.layoutOrder = 0;
+    QTest::newRow("odd files padded with a file's pages, two to a sheet") << paddedWithFile << true;
 }
 
 void TestPagePreview::outputPreviewShowsWhatTheMergeWrites()
 {
     QFETCH(MergeOptions, options);
+    QFETCH(bool, padWithFile);
 
     Harness h;
     QVERIFY(writeBandedPdf(h.file(QStringLiteral("five.pdf")), 5, 1));
     QVERIFY(writeBandedPdf(h.file(QStringLiteral("three.pdf")), 3, 9, QSizeF(842, 595)));
+    if (padWithFile) {
+        QVERIFY(writeBandedPdf(h.file(QStringLiteral("padding.pdf")), 2, 14, QSizeF(400, 600)));
+        options.paddingFile = h.file(QStringLiteral("padding.pdf"));
+    }
     h.add({h.file(QStringLiteral("five.pdf")), h.file(QStringLiteral("three.pdf"))});
     h.options() = options;
     h.showRow(0);
