@@ -62,7 +62,6 @@ CAddFolder::CAddFolder(UserPrompts& prompts, QWidget* parent) : QDialog(parent),
     filterLabel->setBuddy(m_filterBox);
     connect(m_filterBox, &QComboBox::activated, this, [this](int index) { m_filterIndex = index; });
     auto* hint = new QLabel(tr("Support * and ? wide char"), this);
-    hint->setEnabled(false);
 
     auto* buttons = new QDialogButtonBox(this);
     m_ok = buttons->addButton(QDialogButtonBox::Ok);

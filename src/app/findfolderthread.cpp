@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,6 +12,8 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -87,7 +90,7 @@ CFindFolderThread::CFindFolderThread(FolderSearchRequest request, MergeFileList&
     m_wait->setObjectName(QStringLiteral("waitLabel"));
     m_searching = new QLabel(tr("Searching "), this);
     m_searching->setObjectName(QStringLiteral("searchingLabel"));
-    // Long paths are cut in the middle by the width, never widen the dialog.
+    // Long paths never widen the dialog.
     m_searching->setMinimumWidth(360);
     m_searching->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_searching->setTextFormat(Qt::PlainText);
@@ -154,7 +157,13 @@ void CFindFolderThread::onProgress(const QString& text)
         m_frame = g_frameStep;
         m_animation->setPixmap(m_frames[m_frame]);
     }
-    m_searching->setText(QStringLiteral("Searching ") + QDir::toNativeSeparators(text));
+    // A long path is cut in its middle, so both the start of the folder and the file name stay in sight.
+    const QString prefix = QStringLiteral("Searching ");
+    const QString path = QDir::toNativeSeparators(text);
+    const QFontMetrics metrics(m_searching->font());
+    const int room = std::max(m_searching->width(), m_searching->minimumWidth()) - metrics.horizontalAdvance(prefix);
+    m_searching->setText(prefix + metrics.elidedText(path, Qt::ElideMiddle, room));
+    m_searching->setAccessibleDescription(prefix + path);
     m_wait->repaint();
     m_searching->repaint();
     ++g_progressCount;
