@@ -119,7 +119,9 @@ CFindFolderThread::CFindFolderThread(FolderSearchRequest request, MergeFileList&
 
 CFindFolderThread::~CFindFolderThread()
 {
-    // The thread's own destructor stops a search still running and waits for it.
+    // The thread's own destructor stops a search still running and waits for it; this dialog no longer listens.
+    if (m_thread)
+        m_thread->disconnect(this);
     m_thread.reset();
 }
 
@@ -178,7 +180,7 @@ void CFindFolderThread::onEngineUnavailable()
 
 void CFindFolderThread::onSearchFinished()
 {
-    if (m_searchOver)
+    if (m_searchOver || !m_thread)
         return;
     m_searchOver = true;
     m_thread->wait();

@@ -628,6 +628,71 @@ private slots:
         }
     }
 
+    void keyboardAndNames_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("password") << "password";
+        QTest::newRow("search") << "search";
+    }
+    void keyboardAndNames()
+    {
+        // Every control is reached with Tab and has a name a screen reader can say.
+        QFETCH(QString, dialog);
+        RecordingPrompts prompts;
+        MergeFileList list;
+        QTemporaryDir dir;
+        std::unique_ptr<QDialog> shown;
+        QList<QWidget*> controls;
+        int checked = 0;
+        const auto check = [&] {
+            ++checked;
+            shown->activateWindow();
+            QList<QWidget*> reached;
+            for (int i = 0; i < 2 * controls.size() + 2; ++i) {
+                QWidget* now = QApplication::focusWidget();
+                if (!now)
+                    break;
+                reached.append(now->focusProxy() ? now->focusProxy() : now);
+                QTest::keyClick(now, Qt::Key_Tab);
+            }
+            for (QWidget* control : controls) {
+                QVERIFY2(reached.contains(control), qPrintable(control->objectName()));
+                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+                QVERIFY(accessible);
+                QVERIFY2(!accessible->text(QAccessible::Name).isEmpty(), qPrintable(control->objectName()));
+            }
+        };
+        if (dialog == QLatin1String("folder")) {
+            auto* d = new CAddFolder(prompts);
+            controls = {d->folderEdit(), d->browseButton(), d->subfoldersBox(),
+                        d->filterBox(),  d->okButton(),     d->cancelButton()};
+            shown.reset(d);
+        } else if (dialog == QLatin1String("password")) {
+            auto* d = new CInputPassword;
+            controls = {d->passwordEdit(), d->okButton(), d->cancelButton()};
+            shown.reset(d);
+        } else {
+            FolderSearchRequest request;
+            request.Folder = dir.path() + QLatin1Char('/');
+            request.Filter = QStringLiteral("*.pdf");
+            auto* d = new CFindFolderThread(request, list, prompts);
+            controls = {d->cancelButton()};
+            shown.reset(d);
+            // Looked at while the search waits for its first text to be shown.
+            connect(d, &CFindFolderThread::progressShown, d, [&] {
+                if (checked == 0)
+                    check();
+            });
+        }
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown.get()) || dialog == QLatin1String("search"));
+        if (dialog != QLatin1String("search"))
+            check();
+        QTRY_COMPARE(checked, 1);
+        QVERIFY(prompts.asked().isEmpty());
+    }
+
     void addFolderDialogGuards()
     {
         RecordingPrompts prompts;
@@ -649,27 +714,6 @@ private slots:
         QTest::mouseClick(dialog.browseButton(), Qt::LeftButton);
         QCOMPARE(dialog.folder(), QStringLiteral("/somewhere/"));
         QCOMPARE(prompts.opened.at(0).place, QDir::toNativeSeparators(QStringLiteral("/somewhere")));
-
-        // Every control is reached with Tab, and each one has a name.
-        QList<QWidget*> reached;
-        for (int i = 0; i < 12; ++i) {
-            QWidget* now = QApplication::focusWidget();
-            if (now && now->focusProxy())
-                now = now->focusProxy();
-            if (!reached.contains(now))
-                reached.append(now);
-            QTest::keyClick(now, Qt::Key_Tab);
-        }
-        for (QWidget* control :
-             std::initializer_list<QWidget*>{edit, dialog.browseButton(), dialog.subfoldersBox(), dialog.filterBox(),
-                                             dialog.okButton(), dialog.cancelButton()}) {
-            QVERIFY2(reached.contains(control), qPrintable(control->objectName()));
-        }
-        for (QWidget* control : std::initializer_list<QWidget*>{edit, dialog.filterBox()}) {
-            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
-            QVERIFY(accessible);
-            QVERIFY(!accessible->text(QAccessible::Name).isEmpty());
-        }
 
         // Without a folder OK only asks for one.
         dialog.setFolder(QString());
