@@ -60,7 +60,6 @@ CAddFolder::CAddFolder(UserPrompts& prompts, QWidget* parent) : QDialog(parent),
     m_filterBox->addItems(FolderFilterEntries());
     m_filterBox->setAccessibleName(tr("Filter:"));
     filterLabel->setBuddy(m_filterBox);
-    connect(m_filterBox, &QComboBox::activated, this, [this](int index) { m_filterIndex = index; });
     auto* hint = new QLabel(tr("Support * and ? wide char"), this);
 
     auto* buttons = new QDialogButtonBox(this);
@@ -91,8 +90,7 @@ CAddFolder::CAddFolder(UserPrompts& prompts, QWidget* parent) : QDialog(parent),
     setTabOrder(m_ok, m_cancel);
 
     // The whole supported range is offered first.
-    m_filterIndex = int(FolderFilterEntries().size()) - 1;
-    m_filterBox->setCurrentIndex(m_filterIndex);
+    m_filterBox->setCurrentIndex(int(FolderFilterEntries().size()) - 1);
     m_filter = m_filterBox->currentText();
     setIncludeSubfolders(true);
 }

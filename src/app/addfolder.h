@@ -23,9 +23,8 @@ public:
     void setIncludeSubfolders(bool on);
     // After OK: the filter the search uses (the pattern list a list entry stands for, or the typed text).
     QString filter() const { return m_filter; }
-    // The text of the filter box as shown, and the list entry last picked in it.
+    // The text of the filter box as shown.
     QString filterText() const;
-    int filterIndex() const { return m_filterIndex; }
 
     CMyReadOnlyEdit* folderEdit() const { return m_folderEdit; }
     QPushButton* browseButton() const { return m_browse; }
@@ -49,7 +48,6 @@ private:
     QString m_folder;
     bool m_subfolders = true;
     QString m_filter;
-    int m_filterIndex = 2;
 };
 
 // The folder the dialog offers first: the person's documents folder, with a trailing separator.

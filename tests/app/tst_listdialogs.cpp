@@ -593,10 +593,11 @@ private slots:
         QCOMPARE(dialog.folderEdit()->text(), QDir::toNativeSeparators(chosen + QLatin1Char('/')));
 
         if (pick >= 0) {
-            dialog.filterBox()->setFocus();
             // Picking from the list with the keyboard, as a person would.
-            dialog.filterBox()->setCurrentIndex(pick);
-            emit dialog.filterBox()->activated(pick);
+            dialog.filterBox()->setFocus();
+            while (dialog.filterBox()->currentIndex() > pick)
+                QTest::keyClick(dialog.filterBox(), Qt::Key_Up);
+            QCOMPARE(dialog.filterBox()->currentIndex(), pick);
         }
         if (!typed.isEmpty()) {
             dialog.filterBox()->lineEdit()->selectAll();
