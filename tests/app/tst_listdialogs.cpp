@@ -426,6 +426,18 @@ private slots:
             QCOMPARE(h.cell(row, ListColumn::MergeMethod), RowText(original, ListColumn::MergeMethod));
         }
         QCOMPARE(h.frame->statusPanes()->paneText(CMainFrame::PaneItemCount), QStringLiteral("Total 9 Items"));
+
+        // An entry that came in locked opens with its password like any other; its method was never stored, so
+        // it stays without one.
+        h.view()->selectAndFocusRow(4);
+        QStringList faults;
+        ModalDriver driver({answerPassword(QStringLiteral("secret"), &faults)});
+        h.trigger("menuPassword");
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u',')));
+        QCOMPARE(h.cell(4, ListColumn::Password), QStringLiteral("Unlocked Succeed!"));
+        QCOMPARE(h.cell(4, ListColumn::Pages), QStringLiteral("3"));
+        QCOMPARE(h.cell(4, ListColumn::MergeMethod), QStringLiteral("N/A"));
+        QCOMPARE(h.cell(1, ListColumn::Password), QStringLiteral("Locked"));
     }
 
     void exportReplaces_data()
