@@ -152,7 +152,8 @@ void CFindFolderThread::showEvent(QShowEvent* event)
 void CFindFolderThread::onProgress(const QString& text)
 {
     g_progressCount %= 60;
-    m_wait->setText(waitText(g_progressCount));
+    if (!m_stopping)
+        m_wait->setText(waitText(g_progressCount));
     if (++g_animationCount % 75 == 0) {
         g_animationCount = 0;
         g_frameStep = (g_frameStep + 1) % 3;
