@@ -5,6 +5,7 @@
 #include "filelist/rowtexts.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -62,7 +63,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
         return {};
     case Qt::DecorationRole:
         if (column == ListColumn::Name)
-            return stateIcon(shownIcon(item));
+            return stateIcon(m_resultImages.value(index.row(), shownIcon(item)));
         return {};
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment(Qt::AlignVCenter) |
@@ -87,6 +88,7 @@ QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int
 void FileListModel::refill()
 {
     beginResetModel();
+    m_resultImages.clear();
     for (CMergeFileItem& item : m_list) {
         if (item.StateIcon < 0)
             item.StateIcon = CMergeFileItem::IconPdfReady;
@@ -99,10 +101,20 @@ void FileListModel::refreshRow(int row)
 {
     if (row < 0 || row >= m_list.size())
         return;
+    m_resultImages.remove(row);
     CMergeFileItem& item = m_list[row];
     if (item.StateIcon < 0)
         item.StateIcon = CMergeFileItem::IconPdfReady;
     ApplyLockPresentation(item);
+    emit dataChanged(index(row, 0), index(row, kColumns - 1));
+}
+
+void FileListModel::showMergeResult(int row, const QString& resultText, int rowImage)
+{
+    if (row < 0 || row >= m_list.size())
+        return;
+    m_list[row].FileNote = resultText;
+    m_resultImages.insert(row, rowImage);
     emit dataChanged(index(row, 0), index(row, kColumns - 1));
 }
 
@@ -111,6 +123,16 @@ void FileListModel::swapRows(int first, int second)
     if (first == second || first < 0 || second < 0 || first >= m_list.size() || second >= m_list.size())
         return;
     std::swap(m_list[first], m_list[second]);
+    const auto firstImage = m_resultImages.constFind(first);
+    const auto secondImage = m_resultImages.constFind(second);
+    const std::optional<int> a = firstImage == m_resultImages.cend() ? std::nullopt : std::optional(*firstImage);
+    const std::optional<int> b = secondImage == m_resultImages.cend() ? std::nullopt : std::optional(*secondImage);
+    m_resultImages.remove(first);
+    m_resultImages.remove(second);
+    if (a)
+        m_resultImages.insert(second, *a);
+    if (b)
+        m_resultImages.insert(first, *b);
     const int top = std::min(first, second);
     const int bottom = std::max(first, second);
     emit dataChanged(index(top, 0), index(bottom, kColumns - 1));

@@ -3,6 +3,7 @@
 #include "filelist/mergefileitem.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QIcon>
 #include <QList>
 
@@ -28,6 +29,9 @@ public:
     void refreshRow(int row);
     // Exchanges two entries of the list and their rows.
     void swapRows(int first, int second);
+    // A merge result: the text becomes the entry's FileNote (the "Information" column) and the row shows rowImage
+    // until it is rebuilt. The entry's own StateIcon keeps its meaning.
+    void showMergeResult(int row, const QString& resultText, int rowImage);
 
     // The picture of a row image, by its StateIcon value (an unknown value gives the ready picture).
     static QIcon stateIcon(int stateIcon);
@@ -36,4 +40,5 @@ public:
 
 private:
     MergeFileList& m_list;
+    QHash<int, int> m_resultImages; // row -> row image shown for a merge result
 };
