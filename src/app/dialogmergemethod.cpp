@@ -1,0 +1,262 @@
+#include "app/dialogmergemethod.h"
+
+#include "app/userprompts.h"
+#include "controls/myrangeedit.h"
+#include "filelist/pagerange.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+constexpr int kMethodCount = 5;
+
+// The number a field starts with, as the merge reads it: "12ab" is 12, a text without leading digits 0.
+std::int32_t leadingNumber(const QString& text)
+{
+    std::int64_t value = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            break;
+        value = std::min<std::int64_t>(value * 10 + (c.unicode() - u'0'), 0x7fffffff);
+    }
+    return std::int32_t(value);
+}
+
+// Pages per turn: up to five digits, and never empty or 0, which would take no pages at all.
+QLineEdit* makeEveryPageEdit(QWidget* parent, const QString& name)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setMaxLength(5);
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
+        if (leadingNumber(text) == 0)
+            edit->setText(QStringLiteral("1"));
+    });
+    return edit;
+}
+
+} // namespace
+
+CDialogMergeMethod::CDialogMergeMethod(UserPrompts& prompts, QWidget* parent) : QDialog(parent), m_prompts(prompts)
+{
+    setObjectName(QStringLiteral("dialogMergeMethod"));
+    setWindowTitle(tr("Merge Method..."));
+
+    static const char* const kTexts[kMethodCount] = {
+        QT_TR_NOOP("Whole"),
+        QT_TR_NOOP("Part"),
+        QT_TR_NOOP("Mix alternate pages"),
+        QT_TR_NOOP("Mix alternate pages Reversed"),
+        QT_TR_NOOP("Repeat"),
+    };
+    static const char* const kNames[kMethodCount] = {"methodWhole", "methodPart", "methodMix", "methodReverseMix",
+                                                     "methodRepeat"};
+    m_methods = new QButtonGroup(this);
+    QRadioButton* buttons[kMethodCount] = {};
+    for (int i = 0; i < kMethodCount; ++i) {
+        buttons[i] = new QRadioButton(tr(kTexts[i]), this);
+        buttons[i]->setObjectName(QString::fromLatin1(kNames[i]));
+        m_methods->addButton(buttons[i], i);
+    }
+
+    m_rangeLabel = new QLabel(tr("Page Ran&ge (Example: 3,10,12-15)"), this);
+    m_rangeEdit = new CMyRangeEdit(this);
+    m_rangeEdit->setObjectName(QStringLiteral("rangeEdit"));
+    m_rangeEdit->setAccessibleName(tr("Page Range"));
+    m_rangeLabel->setBuddy(m_rangeEdit);
+
+    m_mixEveryLabel = new QLabel(tr("&Every page:"), this);
+    m_mixEvery = makeEveryPageEdit(this, QStringLiteral("mixEvery"));
+    m_mixEvery->setAccessibleName(tr("Every page"));
+    m_mixEveryLabel->setBuddy(m_mixEvery);
+
+    m_reverseMixEveryLabel = new QLabel(tr("Ever&y page:"), this);
+    m_reverseMixEvery = makeEveryPageEdit(this, QStringLiteral("reverseMixEvery"));
+    m_reverseMixEvery->setAccessibleName(tr("Every page, reversed mix"));
+    m_reverseMixEveryLabel->setBuddy(m_reverseMixEvery);
+
+    m_reversePages = new QCheckBox(tr("Reverse Page"), this);
+    m_reversePages->setObjectName(QStringLiteral("reversePages"));
+
+    auto* box = new QDialogButtonBox(this);
+    m_ok = box->addButton(QDialogButtonBox::Ok);
+    m_ok->setText(tr("OK"));
+    m_ok->setObjectName(QStringLiteral("okButton"));
+    m_ok->setDefault(true);
+    m_cancel = box->addButton(QDialogButtonBox::Cancel);
+    m_cancel->setText(tr("Cancel"));
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    connect(m_ok, &QPushButton::clicked, this, &CDialogMergeMethod::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &CDialogMergeMethod::reject);
+
+    // Each method's fields sit indented under its button.
+    const int indent = fontMetrics().averageCharWidth() * 4;
+    const int numberWidth = fontMetrics().horizontalAdvance(QStringLiteral("999999")) + 16;
+    m_mixEvery->setFixedWidth(numberWidth);
+    m_reverseMixEvery->setFixedWidth(numberWidth);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(buttons[0]);
+    layout->addWidget(buttons[1]);
+    auto* grid = new QGridLayout;
+    grid->setColumnMinimumWidth(0, indent);
+    grid->addWidget(m_rangeLabel, 0, 1, 1, 3);
+    grid->addWidget(m_rangeEdit, 1, 1, 1, 3);
+    layout->addLayout(grid);
+    layout->addWidget(buttons[2]);
+    auto* mixRow = new QHBoxLayout;
+    mixRow->addSpacing(indent);
+    mixRow->addWidget(m_mixEveryLabel);
+    mixRow->addWidget(m_mixEvery);
+    mixRow->addStretch();
+    layout->addLayout(mixRow);
+    layout->addWidget(buttons[3]);
+    auto* reverseRow = new QHBoxLayout;
+    reverseRow->addSpacing(indent);
+    reverseRow->addWidget(m_reverseMixEveryLabel);
+    reverseRow->addWidget(m_reverseMixEvery);
+    reverseRow->addSpacing(indent);
+    reverseRow->addWidget(m_reversePages);
+    reverseRow->addStretch();
+    layout->addLayout(reverseRow);
+    layout->addWidget(buttons[4]);
+    layout->addStretch();
+    layout->addWidget(box);
+
+    // Keyboard order follows the controls from top to bottom.
+    setTabOrder(buttons[0], buttons[1]);
+    setTabOrder(buttons[1], m_rangeEdit);
+    setTabOrder(m_rangeEdit, buttons[2]);
+    setTabOrder(buttons[2], m_mixEvery);
+    setTabOrder(m_mixEvery, buttons[3]);
+    setTabOrder(buttons[3], m_reverseMixEvery);
+    setTabOrder(m_reverseMixEvery, m_reversePages);
+    setTabOrder(m_reversePages, buttons[4]);
+    setTabOrder(buttons[4], m_ok);
+    setTabOrder(m_ok, m_cancel);
+
+    // About the size the dialog was laid out for, in units of the dialog font.
+    const QFontMetrics metrics = fontMetrics();
+    resize(std::max(sizeHint().width(), 320 * metrics.averageCharWidth() / 4 * 3 / 4),
+           std::max(sizeHint().height(), 270 * metrics.height() / 8 * 3 / 4));
+
+    connect(m_methods, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (!checked)
+            return;
+        m_selection = id;
+        applyEnablingRule();
+    });
+    connect(m_rangeEdit, &CMyRangeEdit::rangeInvalid, this, &CDialogMergeMethod::onRangeInvalid);
+}
+
+QRadioButton* CDialogMergeMethod::methodButton(int selection) const
+{
+    return qobject_cast<QRadioButton*>(m_methods->button(selection));
+}
+
+void CDialogMergeMethod::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous())
+        loadFields();
+    QDialog::showEvent(event);
+}
+
+void CDialogMergeMethod::loadFields()
+{
+    m_mixEvery->setText(QString::number(m_method.MixEvery));
+    m_reverseMixEvery->setText(QString::number(m_method.ReverseMixEvery));
+    m_rangeEdit->clear();
+    m_reversePages->setChecked(false);
+    switch (m_method.Type) {
+    case MergeMethodType::Range:
+        m_selection = 1;
+        m_rangeEdit->setText(m_method.RangeText);
+        break;
+    case MergeMethodType::Mix:
+        m_selection = 2;
+        break;
+    case MergeMethodType::ReverseMix:
+        m_selection = 3;
+        m_reversePages->setChecked(m_method.ReversePages != 0);
+        break;
+    case MergeMethodType::Repeat:
+        m_selection = 4;
+        break;
+    default:
+        m_selection = 0;
+        break;
+    }
+    methodButton(m_selection)->setChecked(true);
+    applyEnablingRule();
+}
+
+void CDialogMergeMethod::applyEnablingRule()
+{
+    const bool range = m_selection == 1;
+    const bool mix = m_selection == 2;
+    const bool reverseMix = m_selection == 3;
+    m_rangeLabel->setEnabled(range);
+    m_rangeEdit->setEnabled(range);
+    m_mixEveryLabel->setEnabled(mix);
+    m_mixEvery->setEnabled(mix);
+    m_reverseMixEveryLabel->setEnabled(reverseMix);
+    m_reverseMixEvery->setEnabled(reverseMix);
+    m_reversePages->setEnabled(reverseMix);
+}
+
+void CDialogMergeMethod::onRangeInvalid(int start, int length)
+{
+    // One message at a time: OK may be reporting the same fault already.
+    if (m_reportingRange || !isVisible())
+        return;
+    m_reportingRange = true;
+    m_prompts.warn(this, tr("Please enter a valid page range."));
+    m_reportingRange = false;
+    m_rangeEdit->showFault(start, length);
+}
+
+bool CDialogMergeMethod::rangeAcceptable()
+{
+    int start = 0;
+    int length = 0;
+    if (ValidatePageRange(m_rangeEdit->text(), &start, &length))
+        return true;
+    onRangeInvalid(start, length);
+    return false;
+}
+
+void CDialogMergeMethod::accept()
+{
+    const int checked = m_methods->checkedId();
+    m_selection = checked < 0 ? 0 : checked;
+    m_method.Type = static_cast<MergeMethodType>(m_selection);
+    if (m_selection == 1) {
+        if (m_rangeEdit->text().isEmpty()) {
+            m_rangeEdit->setFocus(Qt::OtherFocusReason);
+            m_rangeEdit->selectAll();
+            return;
+        }
+        // Enter confirms without the field ever losing the focus, so the range is checked here as well: a range
+        // the merge cannot read is never stored.
+        if (!rangeAcceptable())
+            return;
+    }
+    m_method.ReversePages = m_reversePages->isChecked() ? 1 : 0;
+    m_method.MixEvery = leadingNumber(m_mixEvery->text());
+    m_method.ReverseMixEvery = leadingNumber(m_reverseMixEvery->text());
+    m_method.RangeText = m_rangeEdit->text();
+    QDialog::accept();
+}

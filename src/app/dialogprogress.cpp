@@ -1,0 +1,270 @@
+#include "app/dialogprogress.h"
+
+#include "app/filelistmodel.h"
+#include "app/quiltraview.h"
+#include "app/userprompts.h"
+#include "controls/mylistctrl.h"
+#include "merge/mergeworker.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+CDialogProgress::CDialogProgress(UserPrompts& prompts, QWidget* parent) : QDialog(parent), m_prompts(prompts)
+{
+    qRegisterMetaType<MergeResult>();
+    setObjectName(QStringLiteral("dialogProgress"));
+    setWindowTitle(tr("Merging..."));
+    // No close button: the dialog ends with the job.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    m_status = new QLabel(tr("Please wait..."), this);
+    m_status->setObjectName(QStringLiteral("statusText"));
+    m_status->setTextFormat(Qt::PlainText);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("progressBar"));
+    m_progress->setAccessibleName(tr("Progress"));
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+    m_progress->setTextVisible(false);
+    m_pause = new QPushButton(tr("Pause"), this);
+    m_pause->setObjectName(QStringLiteral("pauseButton"));
+    m_pause->setDefault(true);
+    m_stop = new QPushButton(tr("&Stop"), this);
+    m_stop->setObjectName(QStringLiteral("stopButton"));
+    m_stop->setAccessibleName(tr("Stop"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_pause);
+    buttons->addSpacing(fontMetrics().averageCharWidth() * 4);
+    buttons->addWidget(m_stop);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_status);
+    layout->addWidget(m_progress);
+    layout->addLayout(buttons);
+    // The status line has room for the longest texts it shows.
+    setMinimumWidth(365 * fontMetrics().averageCharWidth() / 4 * 3 / 4);
+    setTabOrder(m_pause, m_stop);
+
+    connect(m_pause, &QPushButton::clicked, this, &CDialogProgress::pauseOrResume);
+    connect(m_stop, &QPushButton::clicked, this, &CDialogProgress::stop);
+}
+
+CDialogProgress::~CDialogProgress()
+{
+    // Never leaves a worker behind that still writes to what this dialog owns.
+    if (m_thread && m_thread->isRunning()) {
+        m_control.requestStop();
+        m_thread->wait();
+    }
+}
+
+bool CDialogProgress::workerRunning() const
+{
+    return m_workerStarted && !m_workerEnded;
+}
+
+void CDialogProgress::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_opened) {
+        m_opened = true;
+        startWorker();
+    }
+}
+
+bool CDialogProgress::startWorkerThread(QThread& thread)
+{
+    thread.start();
+    // A thread that could not be created is neither running nor finished.
+    return thread.isRunning() || thread.isFinished();
+}
+
+void CDialogProgress::startWorker()
+{
+    m_outputPath = EnsurePdfExtension(m_outputPath);
+
+    if (m_listView && m_listView->model()->rowCount() > 0) {
+        // The results are shown from the first row on: it takes the selection from the current row.
+        QList<int> rows = m_listView->selectedRows();
+        rows.removeAll(m_listView->listView()->currentIndex().row());
+        rows.removeAll(0);
+        rows.append(0);
+        m_listView->selectRows(rows);
+        m_listView->listView()->scrollTo(m_listView->model()->index(0, 0));
+    }
+
+    MergeJob job;
+    job.options = m_options;
+    job.outputPath = m_outputPath;
+    job.items = m_items;
+    job.totalPages = m_totalPages;
+    m_worker = std::make_unique<MergeWorker>(std::move(job), m_control);
+    m_thread = new QThread(this);
+    m_thread->setObjectName(QStringLiteral("merge"));
+    m_worker->moveToThread(m_thread);
+
+    MergeWorker* worker = m_worker.get();
+    emit workerCreated(worker);
+    connect(m_thread, &QThread::started, worker, &MergeWorker::run);
+    // The worker's last act: its thread may end.
+    connect(worker, &MergeWorker::finished, m_thread, &QThread::quit, Qt::DirectConnection);
+    connect(worker, &MergeWorker::finished, this, &CDialogProgress::onWorkerFinished, Qt::QueuedConnection);
+    connect(
+        worker, &MergeWorker::captionChanged, this,
+        [this](const QString& caption) {
+            if (!m_stopFlag)
+                setWindowTitle(caption);
+        },
+        Qt::QueuedConnection);
+    connect(
+        worker, &MergeWorker::statusChanged, this,
+        [this](const QString& status) {
+            if (!m_stopFlag)
+                m_status->setText(status);
+        },
+        Qt::QueuedConnection);
+    connect(
+        worker, &MergeWorker::progressRangeChanged, this,
+        [this](int minimum, int maximum) {
+            // An empty range would turn the bar into a busy indicator.
+            m_progress->setRange(minimum, std::max(maximum, minimum + 1));
+        },
+        Qt::QueuedConnection);
+    connect(worker, &MergeWorker::progressChanged, m_progress, &QProgressBar::setValue, Qt::QueuedConnection);
+    connect(worker, &MergeWorker::entryReported, this, &CDialogProgress::showEntryResult, Qt::QueuedConnection);
+
+    if (!startWorkerThread(*m_thread)) {
+        m_worker.reset();
+        delete m_thread;
+        m_thread = nullptr;
+        m_result = MergeResult{};
+        m_result.outcome = MergeOutcome::Failed;
+        // Shown once the dialog is up; only Escape ends it then.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_prompts.message(this, QMessageBox::Critical, tr("Error NO. %1\n\nFailed to start work!").arg(1001),
+                                  QMessageBox::Ok, QMessageBox::Ok);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    m_workerStarted = true;
+}
+
+void CDialogProgress::showEntryResult(int index, const QString& resultText, int rowImage)
+{
+    if (!m_listView || index < 0 || index >= m_listView->model()->rowCount())
+        return;
+    m_listView->model()->showMergeResult(index, resultText, rowImage);
+    // The reported row takes the selection from the row reported before it.
+    QList<int> rows = m_listView->selectedRows();
+    rows.removeAll(m_listView->listView()->currentIndex().row());
+    rows.removeAll(index);
+    rows.append(index);
+    m_listView->selectRows(rows);
+    m_listView->listView()->scrollTo(m_listView->model()->index(index, 0));
+}
+
+void CDialogProgress::waitForWorkerToRest()
+{
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + seconds(1);
+    while (steady_clock::now() < deadline) {
+        if (!m_thread || m_thread->isFinished())
+            return;
+        if (m_control.waitUntilWorkerWaits(milliseconds(20)))
+            return;
+    }
+}
+
+void CDialogProgress::pauseOrResume()
+{
+    if (!workerRunning())
+        return;
+    if (m_running) {
+        m_stop->setEnabled(false);
+        m_control.pause();
+        m_pause->setEnabled(false);
+        waitForWorkerToRest();
+        m_pause->setEnabled(true);
+        m_pause->setText(tr("Resume"));
+        m_running = false;
+    } else {
+        // Nothing to wait for: the worker goes on from where it rested.
+        m_control.resume();
+        m_pause->setText(tr("Pause"));
+        m_stop->setEnabled(true);
+        m_running = true;
+    }
+}
+
+void CDialogProgress::stop()
+{
+    if (!workerRunning() || m_stopFlag)
+        return;
+    // The worker makes no progress while the question is open, so the answer takes effect before it takes any
+    // further pages.
+    m_control.hold();
+    waitForWorkerToRest();
+    m_asking = true;
+    const bool yes = m_prompts.askYesNo(this, tr("Do you want to cancel the process?"));
+    m_asking = false;
+    if (yes) {
+        m_stopFlag = true;
+        m_control.requestStop();
+        m_pause->setEnabled(false);
+        m_stop->setEnabled(false);
+        const QString stopping = tr("Stopping process, please wait...");
+        setWindowTitle(stopping);
+        m_status->setText(stopping);
+    }
+    m_control.release();
+    if (m_finishWhenAnswered)
+        finish();
+}
+
+void CDialogProgress::onWorkerFinished(const MergeResult& result)
+{
+    m_result = result;
+    if (m_thread)
+        m_thread->wait();
+    m_worker.reset();
+    m_workerEnded = true;
+    if (m_asking) {
+        m_finishWhenAnswered = true;
+        return;
+    }
+    finish();
+}
+
+void CDialogProgress::finish()
+{
+    m_finishWhenAnswered = false;
+    QDialog::accept();
+}
+
+void CDialogProgress::reject()
+{
+    if (workerRunning())
+        return;
+    QDialog::reject();
+}
+
+void CDialogProgress::closeEvent(QCloseEvent* event)
+{
+    if (workerRunning()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}

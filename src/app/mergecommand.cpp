@@ -1,0 +1,20 @@
+#include "app/mergecommand.h"
+
+#include "app/filelistmodel.h"
+#include "app/quiltraview.h"
+#include "controls/mylistctrl.h"
+
+int FindLockedEntry(CQuiltraView& view)
+{
+    const MergeFileList& list = view.model()->list();
+    if (view.model()->rowCount() == 0)
+        return -1;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list.at(i).Accessible == 0) {
+            view.selectAndFocusRow(int(i));
+            view.listView()->setFocus(Qt::OtherFocusReason);
+            return int(i);
+        }
+    }
+    return -1;
+}

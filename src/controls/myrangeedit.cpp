@@ -1,0 +1,104 @@
+#include "controls/myrangeedit.h"
+
+#include "filelist/pagerange.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace {
+
+bool isRangeCharacter(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || c == u',' || c == u'-';
+}
+
+} // namespace
+
+bool ApplyRangeTypingRule(QString& text, int& caret)
+{
+    if (text.startsWith(u',') || text.startsWith(u'-')) {
+        text.clear();
+        caret = 0;
+        return true;
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!isRangeCharacter(c)) {
+            text.remove(i, 1);
+            caret = int(i);
+            return true;
+        }
+        if ((c == u',' || c == u'-') && i + 1 < text.size() && text.at(i + 1) == c) {
+            text.truncate(i + 1);
+            caret = int(i + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+CMyRangeEdit::CMyRangeEdit(QWidget* parent) : QLineEdit(parent)
+{
+    // Only the person's edits are corrected (typing, pasting, dropping, undoing); the corrections themselves and
+    // the text the field is opened with do not come through here.
+    connect(this, &QLineEdit::textEdited, this, &CMyRangeEdit::correctEdit);
+}
+
+void CMyRangeEdit::correctEdit()
+{
+    QString corrected = text();
+    int caret = cursorPosition();
+    bool changed = false;
+    while (ApplyRangeTypingRule(corrected, caret))
+        changed = true;
+    if (!changed)
+        return;
+    setText(corrected);
+    setCursorPosition(caret);
+}
+
+void CMyRangeEdit::keyPressEvent(QKeyEvent* event)
+{
+    // Shortcuts (copy, paste, undo) keep working: what they bring in is corrected like anything typed.
+    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const QString typed = event->text();
+    if (!shortcut && !typed.isEmpty() && typed.at(0).isPrint()) {
+        for (QChar c : typed) {
+            if (!isRangeCharacter(c)) {
+                event->accept();
+                return;
+            }
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void CMyRangeEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    // Another window coming to the front, or the field's own context menu, is not leaving the field.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
+    // Checked once the event that moved the focus has been handled: a click on a control that disables this field
+    // (another merge method) or closes the window (Cancel) has then taken effect, and the field is no longer in use.
+    QTimer::singleShot(0, this, &CMyRangeEdit::checkAfterFocusLeft);
+}
+
+void CMyRangeEdit::checkAfterFocusLeft()
+{
+    if (hasFocus() || !isEnabled() || !isVisible() || !window()->isVisible())
+        return;
+    int start = 0;
+    int length = 0;
+    if (!ValidatePageRange(text(), &start, &length))
+        emit rangeInvalid(start, length);
+}
+
+void CMyRangeEdit::showFault(int start, int length)
+{
+    setFocus(Qt::OtherFocusReason);
+    // Placing the caret at the end of the fault first scrolls it into view; the selection then covers it.
+    setCursorPosition(start + length);
+    setSelection(start, length);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QLineEdit>
+
+// One correction of a page-range text as it is being typed, or false when the text is left as it is:
+// - a text that begins with "," or "-" is emptied;
+// - at the first ",," or "--", everything after the first of the two is dropped and the caret goes after it;
+// - the first character that is not a digit, "," or "-" is taken out and the caret goes where it stood.
+// The field applies it again after every correction, until the text stays as it is.
+bool ApplyRangeTypingRule(QString& text, int& caret);
+
+// A page-range field: only digits, "," and "-" can be typed, every edit is corrected as it happens, and when the
+// focus moves on inside its window, a text that is not a valid range is reported through rangeInvalid().
+//
+// The text given to it by setText() is shown as it is: a range read from a list file may hold forms that cannot
+// be typed ("-3", "2--1") and must not be changed by merely opening a dialog on it.
+class CMyRangeEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit CMyRangeEdit(QWidget* parent = nullptr);
+
+    // Selects the characters at fault, scrolls them into view and takes the focus back.
+    void showFault(int start, int length);
+
+signals:
+    // The field lost the focus to another control of its window with a text that is not a valid range; start and
+    // length are the characters at fault.
+    void rangeInvalid(int start, int length);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void correctEdit();
+    void checkAfterFocusLeft();
+};

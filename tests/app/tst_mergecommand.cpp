@@ -1,0 +1,630 @@
+#include "app/dialogprogress.h"
+#include "app/filelistmodel.h"
+#include "app/inputpassword.h"
+#include "controls/buttonst.h"
+#include "controls/mylistctrl.h"
+#include "filelist/fileprobe.h"
+#include "filelist/rowtexts.h"
+#include "merge/mergeworker.h"
+#include "pdf/pdfcomponent.h"
+#include "support/pdffixtures.h"
+#include "windowharness.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSemaphore>
+#include <QtTest>
+
+#include <atomic>
+
+using namespace apptest;
+
+namespace {
+
+const QString kLocked = QStringLiteral("This file is locked, please enter password at first.");
+const QString kCancelQuestion = QStringLiteral("Do you want to cancel the process?");
+const QString kCancelled = QStringLiteral("User cancel the process!");
+const QString kFinished = QStringLiteral("Merge the PDF documents finished.\r\n\r\nDo you want to open the directory?");
+const QString kStopping = QStringLiteral("Stopping process, please wait...");
+
+testsupport::PageSpec page(const QString& text)
+{
+    testsupport::PageSpec spec;
+    spec.text = text;
+    return spec;
+}
+
+// Probes each file as adding it does and gives it a method.
+QList<CMergeFileItem> probed(const QStringList& paths, const QList<MergeMethod>& methods = {})
+{
+    QList<CMergeFileItem> items;
+    auto pdf = PdfComponent::create();
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        CMergeFileItem item;
+        item.Method = methods.value(i);
+        ProbeFile(QString(), paths.at(i), item, *pdf);
+        item.resetMixCursor();
+        items.append(item);
+    }
+    return items;
+}
+
+// count PDFs of `pages` pages each, page j of file i reading "F<i> <j>".
+QStringList numberedPdfs(const QString& folder, int count, int pages)
+{
+    QStringList paths;
+    for (int i = 1; i <= count; ++i) {
+        const QString path = QDir(folder).filePath(QStringLiteral("f%1.pdf").arg(i));
+        if (!testsupport::writeNumberedPdf(path, pages, QStringLiteral("F%1").arg(i)))
+            qWarning("cannot write %s", qPrintable(path));
+        paths.append(path);
+    }
+    return paths;
+}
+
+QStringList notes(const MergeFileList& list)
+{
+    QStringList result;
+    for (const CMergeFileItem& item : list)
+        result.append(item.FileNote);
+    return result;
+}
+
+// The row image each row shows, as the StateIcon value whose picture it is (-1 when none matches).
+QList<int> rowImages(CQuiltraView* view)
+{
+    QList<int> images;
+    FileListModel* model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QIcon shown = model->index(row, 0).data(Qt::DecorationRole).value<QIcon>();
+        int found = -1;
+        for (int icon = 0; icon <= CMergeFileItem::IconImageMerged; ++icon) {
+            if (FileListModel::stateIcon(icon).cacheKey() == shown.cacheKey())
+                found = icon;
+        }
+        images.append(found);
+    }
+    return images;
+}
+
+QStringList texts(const QList<ScriptedPrompts::Asked>& asked)
+{
+    QStringList result;
+    for (const ScriptedPrompts::Asked& a : asked)
+        result.append(a.text);
+    return result;
+}
+
+// Files left in a folder other than the given ones (a leftover work file, say).
+QStringList strayFiles(const QString& folder, const QStringList& expected)
+{
+    QStringList stray;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        if (!expected.contains(entry.fileName()))
+            stray.append(entry.fileName());
+    }
+    return stray;
+}
+
+// Sees the progress dialog the moment it is shown, before it starts its worker.
+class ProgressHook : public QObject
+{
+public:
+    std::function<void(CDialogProgress*)> onShown;
+    QPointer<CDialogProgress> dialog;
+
+    ProgressHook() { qApp->installEventFilter(this); }
+    ~ProgressHook() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* d = qobject_cast<CDialogProgress*>(watched); d && d != dialog) {
+                dialog = d;
+                if (onShown)
+                    onShown(d);
+            }
+        }
+        return false;
+    }
+};
+
+// Calls step on the interface thread once the worker has reported `count` entries, with the worker held at its
+// next safe point (release it with control().release()), so that what the step sees cannot run ahead.
+void afterReports(CDialogProgress* dialog, int count, std::function<void()> step)
+{
+    auto reports = std::make_shared<std::atomic<int>>(0);
+    QObject::connect(
+        dialog, &CDialogProgress::workerCreated, dialog,
+        [dialog, count, step, reports](MergeWorker* worker) {
+            QObject::connect(
+                worker, &MergeWorker::entryReported, worker,
+                [dialog, count, step, reports](int, const QString&, int) {
+                    if (++*reports == count) {
+                        dialog->control().hold();
+                        QMetaObject::invokeMethod(dialog, step, Qt::QueuedConnection);
+                    }
+                },
+                Qt::DirectConnection);
+        },
+        Qt::DirectConnection);
+}
+
+// Answers from the script, and when the stop question comes, notes what the worker does meanwhile.
+class WatchingPrompts : public ScriptedPrompts
+{
+public:
+    std::function<void()> onStopQuestion;
+
+    QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override
+    {
+        if (text == kCancelQuestion && onStopQuestion)
+            onStopQuestion();
+        return ScriptedPrompts::message(parent, icon, text, buttons, defaultButton);
+    }
+};
+
+// A progress dialog whose worker thread cannot be created.
+class ThreadlessProgress : public CDialogProgress
+{
+public:
+    using CDialogProgress::CDialogProgress;
+
+protected:
+    bool startWorkerThread(QThread&) override { return false; }
+};
+
+} // namespace
+
+class TestMergeCommand : public QObject
+{
+    Q_OBJECT
+private slots:
+    void mergeFromTheWindow()
+    {
+        WindowHarness h;
+        const QStringList pdfs = numberedPdfs(h.dir.path(), 2, 3);
+        const QString picture = h.dir.filePath(QStringLiteral("photo.png"));
+        QImage image(60, 40, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QVERIFY(image.save(picture));
+        MergeMethod range;
+        range.Type = MergeMethodType::Range;
+        range.RangeText = QStringLiteral("3,1");
+        h.openWith(probed({pdfs.at(0), picture, pdfs.at(1)}, {MergeMethod(), MergeMethod(), range}));
+
+        // A name typed without its extension gets ".pdf".
+        h.script().answerSaveFile(h.dir.filePath(QStringLiteral("joined")));
+        h.script().answerButton(QMessageBox::Yes);
+        ProgressHook hook;
+        QString title, status, pause, stop;
+        bool pauseIsDefault = false;
+        hook.onShown = [&](CDialogProgress* d) {
+            title = d->windowTitle();
+            status = d->statusText()->text();
+            pause = d->pauseButton()->text();
+            stop = d->stopButton()->text();
+            pauseIsDefault = d->pauseButton()->isDefault();
+        };
+        h.view()->mergeButton()->click();
+
+        QCOMPARE(title, QStringLiteral("Merging..."));
+        QCOMPARE(status, QStringLiteral("Please wait..."));
+        QCOMPARE(pause, QStringLiteral("Pause"));
+        QCOMPARE(stop, QStringLiteral("&Stop"));
+        QVERIFY(pauseIsDefault);
+        QVERIFY(h.script().unexpected().isEmpty());
+        QCOMPARE(texts(h.script().asked()), QStringList({QStringLiteral("Save As"), kFinished}));
+        QCOMPARE(h.script().asked().last().icon, QMessageBox::Question);
+
+        const QString output = h.dir.filePath(QStringLiteral("joined.pdf"));
+        QCOMPARE(h.desktop.revealed, QStringList{output});
+        QCOMPARE(testsupport::allPageTexts(output),
+                 QStringList({QStringLiteral("F1 1"), QStringLiteral("F1 2"), QStringLiteral("F1 3"), QString(),
+                              QStringLiteral("F2 1"), QStringLiteral("F2 3")}));
+        QCOMPARE(notes(h.list), QStringList(3, QStringLiteral("Merged OK")));
+        QCOMPARE(h.view()->model()->index(2, int(ListColumn::Information)).data().toString(),
+                 QStringLiteral("Merged OK"));
+        QCOMPARE(rowImages(h.view()), QList<int>({1, 7, 1}));
+        // The rows show the results; the entries keep what they are.
+        QCOMPARE(h.list.at(1).StateIcon, int(CMergeFileItem::IconImage));
+        QCOMPARE(h.list.at(0).StateIcon, int(CMergeFileItem::IconPdfReady));
+        QCOMPARE(h.view()->selectedRows(), QList<int>{2});
+        QCOMPARE(strayFiles(h.dir.path(), {QStringLiteral("f1.pdf"), QStringLiteral("f2.pdf"),
+                                           QStringLiteral("photo.png"), QStringLiteral("joined.pdf")}),
+                 QStringList());
+    }
+
+    void nothingToMerge_data()
+    {
+        QTest::addColumn<bool>("withEntry");
+        QTest::newRow("empty list") << false;
+        QTest::newRow("save dialog cancelled") << true;
+    }
+    void nothingToMerge()
+    {
+        QFETCH(bool, withEntry);
+        WindowHarness h;
+        h.openWith(withEntry ? probed(numberedPdfs(h.dir.path(), 1, 1)) : QList<CMergeFileItem>());
+        if (withEntry)
+            h.script().answerSaveFile(QString());
+        ModalWatch watch;
+        h.frame->merge();
+        QVERIFY(!*watch.seen);
+        QCOMPARE(texts(h.script().asked()), withEntry ? QStringList{QStringLiteral("Save As")} : QStringList());
+        QCOMPARE(notes(h.list), QStringList(withEntry ? 1 : 0, QString()));
+    }
+
+    void lockedEntryStopsTheMerge_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::newRow("no") << QMessageBox::No;
+        QTest::newRow("yes, password cancelled") << QMessageBox::Yes;
+    }
+    void lockedEntryStopsTheMerge()
+    {
+        QFETCH(QMessageBox::StandardButton, answer);
+        WindowHarness h;
+        QStringList paths = numberedPdfs(h.dir.path(), 1, 2);
+        for (const QString& name : {QStringLiteral("locked1.pdf"), QStringLiteral("locked2.pdf")}) {
+            testsupport::PdfSpec spec;
+            spec.pages = {page(QStringLiteral("Secret"))};
+            spec.userPassword = QStringLiteral("pw");
+            spec.ownerPassword = QStringLiteral("owner");
+            QVERIFY(testsupport::writePdf(h.dir.filePath(name), spec));
+            paths.append(h.dir.filePath(name));
+        }
+        h.openWith(probed(paths));
+        QCOMPARE(h.list.at(1).Accessible, 0);
+        h.view()->selectRows({0, 2});
+        h.frame->setFocus();
+
+        h.script().answerButton(answer);
+        auto password = whenModal<CInputPassword>([](CInputPassword* d) { d->reject(); });
+        h.frame->merge();
+        // The first locked entry is the only selected row and the list has the focus; nothing was merged.
+        QCOMPARE(h.view()->selectedRows(), QList<int>{1});
+        // The password dialog, when it came, had the focus for itself.
+        if (answer == QMessageBox::No)
+            QVERIFY(h.view()->listView()->hasFocus());
+        QCOMPARE(texts(h.script().asked()), QStringList{kLocked});
+        QCOMPARE(h.script().asked().first().icon, QMessageBox::Question);
+        QCOMPARE(h.script().asked().first().buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(password->called, answer == QMessageBox::Yes);
+        QCOMPARE(notes(h.list), QStringList(3, QString()));
+    }
+
+    void replacingTheExtendedNameIsConfirmed_data()
+    {
+        QTest::addColumn<bool>("promptOption");
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("declined") << true << QMessageBox::No << false;
+        QTest::newRow("confirmed") << true << QMessageBox::Yes << true;
+        QTest::newRow("option off") << false << QMessageBox::NoButton << true;
+    }
+    void replacingTheExtendedNameIsConfirmed()
+    {
+        QFETCH(bool, promptOption);
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(bool, replaced);
+        WindowHarness h;
+        h.openWith(probed(numberedPdfs(h.dir.path(), 1, 2)));
+        h.frame->options().promptIfOutputExists = promptOption;
+        h.frame->options().promptAfterMerge = false;
+        const QString existing = h.dir.filePath(QStringLiteral("out.pdf"));
+        QVERIFY(testsupport::writeNumberedPdf(existing, 1, QStringLiteral("Old")));
+
+        h.script().answerSaveFile(h.dir.filePath(QStringLiteral("out")));
+        QStringList expected = {QStringLiteral("Save As")};
+        if (promptOption) {
+            h.script().answerButton(answer);
+            expected << QStringLiteral("out.pdf already exists.\nDo you want to replace it?");
+        }
+        if (!replaced) {
+            // Declining asks for another name; cancelling that ends the command.
+            h.script().answerSaveFile(QString());
+            expected << QStringLiteral("Save As");
+        }
+        h.frame->merge();
+        QVERIFY(h.script().unexpected().isEmpty());
+        QCOMPARE(texts(h.script().asked()), expected);
+        QCOMPARE(testsupport::allPageTexts(existing),
+                 replaced ? QStringList({QStringLiteral("F1 1"), QStringLiteral("F1 2")})
+                          : QStringList{QStringLiteral("Old 1")});
+    }
+
+    void pauseAndResume()
+    {
+        WindowHarness h;
+        const QStringList pdfs = numberedPdfs(h.dir.path(), 6, 2);
+        h.openWith(probed(pdfs));
+        h.script().answerSaveFile(h.dir.filePath(QStringLiteral("out.pdf")));
+        h.script().answerButton(QMessageBox::No);
+
+        ProgressHook hook;
+        int notesAtPause = -1;
+        int notesAfterWaiting = -1;
+        bool restingWhilePaused = false;
+        QString statusAtPause, pauseText, resumeText;
+        int progressAtPause = -1;
+        int progressMaximum = -1;
+        bool stopEnabledWhilePaused = true;
+        bool stopEnabledAfterResume = false;
+        bool shownAfterEscape = false;
+        bool shownAfterClose = false;
+        hook.onShown = [&](CDialogProgress* d) {
+            afterReports(d, 2, [&, d] {
+                d->control().waitUntilWorkerWaits(std::chrono::seconds(10));
+                QTest::mouseClick(d->pauseButton(), Qt::LeftButton);
+                pauseText = d->pauseButton()->text();
+                stopEnabledWhilePaused = d->stopButton()->isEnabled();
+                d->control().release();
+                QCoreApplication::processEvents();
+                notesAtPause = int(h.list.size()) - int(notes(h.list).count(QString()));
+                statusAtPause = d->statusText()->text();
+                progressAtPause = d->progressBar()->value();
+                progressMaximum = d->progressBar()->maximum();
+
+                // Nothing ends the dialog while the worker runs.
+                QTest::keyClick(d, Qt::Key_Escape);
+                shownAfterEscape = d->isVisible();
+                d->close();
+                shownAfterClose = d->isVisible();
+
+                QCoreApplication::processEvents();
+                restingWhilePaused = d->control().workerWaits();
+                notesAfterWaiting = int(h.list.size()) - int(notes(h.list).count(QString()));
+                QTest::mouseClick(d->pauseButton(), Qt::LeftButton);
+                resumeText = d->pauseButton()->text();
+                stopEnabledAfterResume = d->stopButton()->isEnabled();
+            });
+        };
+        h.frame->merge();
+
+        QCOMPARE(notesAtPause, 2);
+        QCOMPARE(notesAfterWaiting, 2);
+        QVERIFY(restingWhilePaused);
+        QCOMPARE(statusAtPause, QStringLiteral("Merging file page: 4 / 12"));
+        QCOMPARE(progressAtPause, 4);
+        QCOMPARE(progressMaximum, 12);
+        QCOMPARE(pauseText, QStringLiteral("Resume"));
+        QVERIFY(!stopEnabledWhilePaused);
+        QCOMPARE(resumeText, QStringLiteral("Pause"));
+        QVERIFY(stopEnabledAfterResume);
+        QVERIFY(shownAfterEscape);
+        QVERIFY(shownAfterClose);
+
+        // The pause changed nothing in the result.
+        QVERIFY(h.script().unexpected().isEmpty());
+        QCOMPARE(texts(h.script().asked()), QStringList({QStringLiteral("Save As"), kFinished}));
+        QVERIFY(h.desktop.revealed.isEmpty());
+        QCOMPARE(notes(h.list), QStringList(6, QStringLiteral("Merged OK")));
+        QStringList expected;
+        for (int i = 1; i <= 6; ++i)
+            expected << QStringLiteral("F%1 1").arg(i) << QStringLiteral("F%1 2").arg(i);
+        QCOMPARE(testsupport::allPageTexts(h.dir.filePath(QStringLiteral("out.pdf"))), expected);
+    }
+
+    void stopAsksWithTheWorkerHeld_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::newRow("yes") << QMessageBox::Yes;
+        QTest::newRow("no") << QMessageBox::No;
+    }
+    void stopAsksWithTheWorkerHeld()
+    {
+        QFETCH(QMessageBox::StandardButton, answer);
+        auto watching = std::make_unique<WatchingPrompts>();
+        WatchingPrompts& prompts = *watching;
+        WindowHarness h(std::move(watching));
+        h.openWith(probed(numberedPdfs(h.dir.path(), 5, 1)));
+        const QString output = h.dir.filePath(QStringLiteral("out.pdf"));
+        prompts.answerSaveFile(output);
+        prompts.answerButton(answer);
+        if (answer == QMessageBox::Yes)
+            prompts.answerButton(QMessageBox::Ok);
+        else
+            prompts.answerButton(QMessageBox::No);
+
+        ProgressHook hook;
+        bool heldDuringQuestion = false;
+        int notesDuringQuestion = -1;
+        QString titleAfter, statusAfter;
+        bool pauseEnabledAfter = true;
+        bool stopEnabledAfter = true;
+        hook.onShown = [&](CDialogProgress* d) {
+            prompts.onStopQuestion = [&, d] {
+                QCoreApplication::processEvents();
+                heldDuringQuestion = d->control().workerWaits();
+                notesDuringQuestion = int(h.list.size()) - int(notes(h.list).count(QString()));
+            };
+            afterReports(d, 2, [&, d] {
+                QTest::mouseClick(d->stopButton(), Qt::LeftButton);
+                titleAfter = d->windowTitle();
+                statusAfter = d->statusText()->text();
+                pauseEnabledAfter = d->pauseButton()->isEnabled();
+                stopEnabledAfter = d->stopButton()->isEnabled();
+                d->control().release();
+            });
+        };
+        h.frame->merge();
+
+        QVERIFY(heldDuringQuestion);
+        QCOMPARE(notesDuringQuestion, 2);
+        QVERIFY(prompts.unexpected().isEmpty());
+        if (answer == QMessageBox::Yes) {
+            QCOMPARE(titleAfter, kStopping);
+            QCOMPARE(statusAfter, kStopping);
+            QVERIFY(!pauseEnabledAfter);
+            QVERIFY(!stopEnabledAfter);
+            QCOMPARE(texts(prompts.asked()), QStringList({QStringLiteral("Save As"), kCancelQuestion, kCancelled}));
+            QCOMPARE(prompts.asked().last().icon, QMessageBox::Information);
+            QCOMPARE(notes(h.list), QStringList({QStringLiteral("Merged OK"), QStringLiteral("Merged OK"), QString(),
+                                                 QString(), QString()}));
+            QVERIFY(!QFileInfo::exists(output));
+        } else {
+            QVERIFY(pauseEnabledAfter);
+            QVERIFY(stopEnabledAfter);
+            QCOMPARE(texts(prompts.asked()), QStringList({QStringLiteral("Save As"), kCancelQuestion, kFinished}));
+            QCOMPARE(notes(h.list), QStringList(5, QStringLiteral("Merged OK")));
+            QCOMPARE(testsupport::pageCount(output), 5);
+        }
+        QCOMPARE(prompts.asked().at(1).icon, QMessageBox::Question);
+        QStringList kept = {QStringLiteral("out.pdf")};
+        for (int i = 1; i <= 5; ++i)
+            kept << QStringLiteral("f%1.pdf").arg(i);
+        QCOMPARE(strayFiles(h.dir.path(), kept), QStringList());
+    }
+
+    void stopAfterTheOutputIsInPlace()
+    {
+        // A Stop confirmed when the output has already been written cannot undo it: the person is told the merge
+        // finished, not that it was cancelled.
+        auto watching = std::make_unique<WatchingPrompts>();
+        WatchingPrompts& prompts = *watching;
+        WindowHarness h(std::move(watching));
+        h.openWith(probed(numberedPdfs(h.dir.path(), 2, 1)));
+        const QString output = h.dir.filePath(QStringLiteral("out.pdf"));
+        prompts.answerSaveFile(output);
+        prompts.answerButton(QMessageBox::Yes);
+        prompts.answerButton(QMessageBox::No);
+
+        QSemaphore answered;
+        ProgressHook hook;
+        hook.onShown = [&](CDialogProgress* d) {
+            prompts.onStopQuestion = [&answered] { answered.release(); };
+            QObject::connect(
+                d, &CDialogProgress::workerCreated, d,
+                [d, &answered](MergeWorker* worker) {
+                    QObject::connect(
+                        worker, &MergeWorker::finished, worker,
+                        [d, &answered](const MergeResult&) {
+                            QMetaObject::invokeMethod(
+                                d, [d] { QTest::mouseClick(d->stopButton(), Qt::LeftButton); }, Qt::QueuedConnection);
+                            answered.acquire();
+                        },
+                        Qt::DirectConnection);
+                },
+                Qt::DirectConnection);
+        };
+        h.frame->merge();
+        QVERIFY(prompts.unexpected().isEmpty());
+        QCOMPARE(texts(prompts.asked()), QStringList({QStringLiteral("Save As"), kCancelQuestion, kFinished}));
+        QCOMPARE(testsupport::pageCount(output), 2);
+    }
+
+    void noOutputIsSaidClearly()
+    {
+        WindowHarness h;
+        const QStringList pdfs = numberedPdfs(h.dir.path(), 1, 2);
+        h.openWith(probed(pdfs));
+        // The file went away after it was added: nothing can be taken.
+        QVERIFY(QFile::remove(pdfs.first()));
+        const QString output = h.dir.filePath(QStringLiteral("out.pdf"));
+        h.script().answerSaveFile(output);
+        h.script().answerButton(QMessageBox::Ok);
+        h.frame->merge();
+        QVERIFY(h.script().unexpected().isEmpty());
+        QCOMPARE(h.script().asked().size(), 2);
+        const ScriptedPrompts::Asked said = h.script().asked().last();
+        QCOMPARE(said.icon, QMessageBox::Warning);
+        QVERIFY2(said.text.contains(QStringLiteral("no output was written")), qPrintable(said.text));
+        QCOMPARE(notes(h.list), QStringList{QStringLiteral("Merged failed! Error code :101")});
+        QCOMPARE(rowImages(h.view()), QList<int>{2});
+        QVERIFY(!QFileInfo::exists(output));
+    }
+
+    void optionsNotAppliedAreNamed()
+    {
+        WindowHarness h;
+        h.openWith(probed(numberedPdfs(h.dir.path(), 1, 1)));
+        MergeOptions& options = h.frame->options();
+        options.addSecurity = true;
+        options.requireOpenPassword = true; // but no password given
+        const QString output = h.dir.filePath(QStringLiteral("out.pdf"));
+        h.script().answerSaveFile(output);
+        h.script().answerButton(QMessageBox::Ok);
+        h.script().answerButton(QMessageBox::No);
+        h.frame->merge();
+        QVERIFY(h.script().unexpected().isEmpty());
+        QCOMPARE(h.script().asked().size(), 3);
+        const ScriptedPrompts::Asked warning = h.script().asked().at(1);
+        QCOMPARE(warning.icon, QMessageBox::Warning);
+        QVERIFY2(warning.text.contains(QStringLiteral("The output was not protected")), qPrintable(warning.text));
+        QCOMPARE(h.script().asked().at(2).text, kFinished);
+        QCOMPARE(testsupport::pageCount(output), 1);
+    }
+
+    void workerThatCannotStart()
+    {
+        ScriptedPrompts prompts;
+        prompts.answerButton(QMessageBox::Ok);
+        ThreadlessProgress dialog(prompts);
+        dialog.m_outputPath = QDir::temp().filePath(QStringLiteral("never-written"));
+        bool shownAfterClose = false;
+        auto act = whenModal<CDialogProgress>([&](CDialogProgress* d) {
+            QTRY_COMPARE(prompts.asked().size(), 1);
+            d->close();
+            shownAfterClose = d->isVisible();
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        QVERIFY(act->called);
+        QVERIFY(!dialog.workerStarted());
+        QCOMPARE(dialog.result().outcome, MergeOutcome::Failed);
+        QCOMPARE(prompts.asked().first().text, QStringLiteral("Error NO. 1001\n\nFailed to start work!"));
+        QCOMPARE(prompts.asked().first().icon, QMessageBox::Critical);
+        QVERIFY(!shownAfterClose);
+        QCOMPARE(dialog.m_outputPath, QDir::temp().filePath(QStringLiteral("never-written.pdf")));
+    }
+
+    void sameOutputAsTheCommandLine()
+    {
+        WindowHarness h;
+        const QStringList pdfs = numberedPdfs(h.dir.path(), 3, 3);
+        MergeMethod mix;
+        mix.Type = MergeMethodType::Mix;
+        mix.MixEvery = 1;
+        MergeMethod range;
+        range.Type = MergeMethodType::Range;
+        range.RangeText = QStringLiteral("2-3,1");
+        h.openWith(probed(pdfs, {mix, mix, range}));
+        MergeOptions& options = h.frame->options();
+        options.padOddDocuments = true;
+        options.addPageNumbers = true;
+        options.fontColor = 0;
+        options.title = QStringLiteral("Joined");
+        options.promptAfterMerge = false;
+        const QString optionsFile = h.dir.filePath(QStringLiteral("options.ini"));
+        QVERIFY(options.save(optionsFile));
+
+        const QString fromWindow = h.dir.filePath(QStringLiteral("window.pdf"));
+        h.script().answerSaveFile(fromWindow);
+        h.frame->merge();
+        QVERIFY(h.script().unexpected().isEmpty());
+        QCOMPARE(texts(h.script().asked()), QStringList{QStringLiteral("Save As")});
+
+        const QString fromCli = h.dir.filePath(QStringLiteral("cli.pdf"));
+        QProcess cli;
+        cli.start(QStringLiteral(VELLUMO_CLI_PATH),
+                  {QStringLiteral("merge"), QStringLiteral("-o"), fromCli, QStringLiteral("--options"), optionsFile,
+                   QStringLiteral("--method"), FormatMergeMethod(mix), pdfs.at(0), pdfs.at(1),
+                   QStringLiteral("--method"), FormatMergeMethod(range), pdfs.at(2)});
+        QVERIFY(cli.waitForFinished(120000));
+        QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
+
+        const QStringList windowPages = testsupport::allPageTexts(fromWindow);
+        QVERIFY(windowPages.size() > 9);
+        QCOMPARE(windowPages, testsupport::allPageTexts(fromCli));
+    }
+};
+
+QTEST_MAIN(TestMergeCommand)
+#include "tst_mergecommand.moc"
