@@ -216,6 +216,11 @@ void CDialogProgress::stop()
     // further pages.
     m_control.hold();
     waitForWorkerToRest();
+    if (m_thread && m_thread->isFinished()) {
+        // The job ended meanwhile: there is nothing left to cancel, and its end is about to be shown.
+        m_control.release();
+        return;
+    }
     m_asking = true;
     const bool yes = m_prompts.askYesNo(this, tr("Do you want to cancel the process?"));
     m_asking = false;

@@ -10,6 +10,7 @@
 #include "support/pdffixtures.h"
 #include "windowharness.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
@@ -205,12 +206,21 @@ private slots:
         ProgressHook hook;
         QString title, status, pause, stop;
         bool pauseIsDefault = false;
+        QStringList unnamed;
         hook.onShown = [&](CDialogProgress* d) {
             title = d->windowTitle();
             status = d->statusText()->text();
             pause = d->pauseButton()->text();
             stop = d->stopButton()->text();
             pauseIsDefault = d->pauseButton()->isDefault();
+            for (QWidget* w : {static_cast<QWidget*>(d->statusText()), static_cast<QWidget*>(d->progressBar()),
+                               static_cast<QWidget*>(d->pauseButton()), static_cast<QWidget*>(d->stopButton())}) {
+                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w);
+                if (!accessible || accessible->text(QAccessible::Name).isEmpty())
+                    unnamed << w->objectName();
+            }
+            if (!(d->pauseButton()->focusPolicy() & Qt::TabFocus) || !(d->stopButton()->focusPolicy() & Qt::TabFocus))
+                unnamed << QStringLiteral("buttons not reachable with Tab");
         };
         h.view()->mergeButton()->click();
 
@@ -219,6 +229,7 @@ private slots:
         QCOMPARE(pause, QStringLiteral("Pause"));
         QCOMPARE(stop, QStringLiteral("&Stop"));
         QVERIFY(pauseIsDefault);
+        QCOMPARE(unnamed, QStringList());
         QVERIFY(h.script().unexpected().isEmpty());
         QCOMPARE(texts(h.script().asked()), QStringList({QStringLiteral("Save As"), kFinished}));
         QCOMPARE(h.script().asked().last().icon, QMessageBox::Question);
