@@ -531,24 +531,43 @@ private slots:
         QCOMPARE(testsupport::pageCount(output), 2);
     }
 
+    void noOutputIsSaidClearly_data()
+    {
+        QTest::addColumn<bool>("inputGone");
+        QTest::addColumn<QString>("outputName");
+        QTest::addColumn<QMessageBox::Icon>("icon");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("note");
+        // The file went away after it was added: nothing can be taken.
+        QTest::newRow("nothing to take") << true << "out.pdf" << QMessageBox::Warning << "no output was written"
+                                         << "Merged failed! Error code :101";
+        QTest::newRow("folder cannot be written")
+            << false << "missing-folder/out.pdf" << QMessageBox::Critical << "Cannot write in the folder" << "";
+    }
     void noOutputIsSaidClearly()
     {
+        QFETCH(bool, inputGone);
+        QFETCH(QString, outputName);
+        QFETCH(QString, reason);
         WindowHarness h;
         const QStringList pdfs = numberedPdfs(h.dir.path(), 1, 2);
         h.openWith(probed(pdfs));
-        // The file went away after it was added: nothing can be taken.
-        QVERIFY(QFile::remove(pdfs.first()));
-        const QString output = h.dir.filePath(QStringLiteral("out.pdf"));
+        if (inputGone)
+            QVERIFY(QFile::remove(pdfs.first()));
+        const QString output = h.dir.filePath(outputName);
         h.script().answerSaveFile(output);
         h.script().answerButton(QMessageBox::Ok);
         h.frame->merge();
+        // Said once, with its reason, and no word of a finished merge.
         QVERIFY(h.script().unexpected().isEmpty());
         QCOMPARE(h.script().asked().size(), 2);
         const ScriptedPrompts::Asked said = h.script().asked().last();
-        QCOMPARE(said.icon, QMessageBox::Warning);
-        QVERIFY2(said.text.contains(QStringLiteral("no output was written")), qPrintable(said.text));
-        QCOMPARE(notes(h.list), QStringList{QStringLiteral("Merged failed! Error code :101")});
-        QCOMPARE(rowImages(h.view()), QList<int>{2});
+        QTEST(said.icon, "icon");
+        QVERIFY2(said.text.contains(reason), qPrintable(said.text));
+        QVERIFY(h.desktop.revealed.isEmpty());
+        QTEST(h.list.at(0).FileNote, "note");
+        if (inputGone)
+            QCOMPARE(rowImages(h.view()), QList<int>{2});
         QVERIFY(!QFileInfo::exists(output));
     }
 
