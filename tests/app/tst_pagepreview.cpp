@@ -239,6 +239,7 @@ private slots:
     void emptiedFieldShowsFirstPageWhenLeft();
     void entriesWithoutPages_data();
     void entriesWithoutPages();
+    void outputWithoutPages();
     void lockedEntryKeepsOutputPreviewOff_data();
     void lockedEntryKeepsOutputPreviewOff();
     void sheetsOfFourPages_data();
@@ -365,6 +366,24 @@ void TestPagePreview::entriesWithoutPages()
     h.pageButton("last");
     QCOMPARE(h.edit()->text(), QStringLiteral("0"));
     QVERIFY(h.shown().isNull());
+}
+
+void TestPagePreview::outputWithoutPages()
+{
+    Harness h;
+    QVERIFY(writeBandedPdf(h.file(QStringLiteral("bad.pdf")), 2));
+    h.addEntries({handMadeEntry(h.file(QStringLiteral("bad.pdf")), 0, 1, CMergeFileItem::IconPdfUnreadable)});
+    h.showRow(0);
+    h.clickOutputPreview();
+    QVERIFY(h.preview()->outputPreviewOn());
+    QCOMPARE(h.label(), QStringLiteral("/0"));
+    QCOMPARE(h.edit()->text(), QStringLiteral("0"));
+    QVERIFY(h.shown().isNull());
+    for (const char* button : {"next", "last", "prev"}) {
+        h.pageButton(button);
+        QCOMPARE(h.edit()->text(), QStringLiteral("0"));
+        QVERIFY(h.shown().isNull());
+    }
 }
 
 void TestPagePreview::lockedEntryKeepsOutputPreviewOff_data()
