@@ -4,6 +4,8 @@
 
 #include "pdf/pdfcomponent.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -243,12 +245,11 @@ void FolderSearchThread::stopAndWait()
 
 void FolderSearchThread::waitServingEvents()
 {
-    // A search blocked on a report to this thread needs this thread's events to get on to its end.
-    if (isRunning() && QThread::currentThread()->eventDispatcher()) {
-        QEventLoop loop;
-        connect(this, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-        if (isRunning())
-            loop.exec();
+    // A search blocked on a report to this thread needs this thread's events to get on to its end. Waiting for
+    // the finished signal instead would race: the thread emits it before it stops counting as running.
+    if (QThread::currentThread()->eventDispatcher()) {
+        while (!wait(QDeadlineTimer(20)))
+            QCoreApplication::sendPostedEvents();
     }
     wait();
 }
