@@ -1,5 +1,6 @@
 #include "app/addfolder.h"
 
+#include "app/okcancelbuttons.h"
 #include "app/userprompts.h"
 #include "controls/myreadonlyedit.h"
 #include "filelist/foldersearch.h"
@@ -62,14 +63,10 @@ CAddFolder::CAddFolder(UserPrompts& prompts, QWidget* parent) : QDialog(parent),
     filterLabel->setBuddy(m_filterBox);
     auto* hint = new QLabel(tr("Support * and ? wide char"), this);
 
-    auto* buttons = new QDialogButtonBox(this);
-    m_ok = buttons->addButton(QDialogButtonBox::Ok);
-    m_ok->setText(tr("OK"));
-    m_ok->setObjectName(QStringLiteral("okButton"));
-    m_ok->setDefault(true);
-    m_cancel = buttons->addButton(QDialogButtonBox::Cancel);
-    m_cancel->setText(tr("Cancel"));
-    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    const OkCancelButtons okCancel = makeOkCancelButtons(this);
+    auto* buttons = okCancel.box;
+    m_ok = okCancel.ok;
+    m_cancel = okCancel.cancel;
     connect(buttons, &QDialogButtonBox::accepted, this, &CAddFolder::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

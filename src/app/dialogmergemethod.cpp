@@ -1,5 +1,6 @@
 #include "app/dialogmergemethod.h"
 
+#include "app/okcancelbuttons.h"
 #include "app/userprompts.h"
 #include "controls/myrangeedit.h"
 #include "filelist/pagerange.h"
@@ -92,14 +93,10 @@ CDialogMergeMethod::CDialogMergeMethod(UserPrompts& prompts, QWidget* parent) : 
     m_reversePages = new QCheckBox(tr("Reverse Page"), this);
     m_reversePages->setObjectName(QStringLiteral("reversePages"));
 
-    auto* box = new QDialogButtonBox(this);
-    m_ok = box->addButton(QDialogButtonBox::Ok);
-    m_ok->setText(tr("OK"));
-    m_ok->setObjectName(QStringLiteral("okButton"));
-    m_ok->setDefault(true);
-    m_cancel = box->addButton(QDialogButtonBox::Cancel);
-    m_cancel->setText(tr("Cancel"));
-    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    const OkCancelButtons okCancel = makeOkCancelButtons(this);
+    auto* box = okCancel.box;
+    m_ok = okCancel.ok;
+    m_cancel = okCancel.cancel;
     connect(m_ok, &QPushButton::clicked, this, &CDialogMergeMethod::accept);
     connect(m_cancel, &QPushButton::clicked, this, &CDialogMergeMethod::reject);
 

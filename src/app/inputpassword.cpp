@@ -1,5 +1,7 @@
 #include "app/inputpassword.h"
 
+#include "app/okcancelbuttons.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,14 +20,10 @@ CInputPassword::CInputPassword(QWidget* parent) : QDialog(parent)
     m_edit->setAccessibleName(tr("Enter password here:"));
     label->setBuddy(m_edit);
 
-    auto* buttons = new QDialogButtonBox(this);
-    m_ok = buttons->addButton(QDialogButtonBox::Ok);
-    m_ok->setText(tr("OK"));
-    m_ok->setObjectName(QStringLiteral("okButton"));
-    m_ok->setDefault(true);
-    m_cancel = buttons->addButton(QDialogButtonBox::Cancel);
-    m_cancel->setText(tr("Cancel"));
-    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    const OkCancelButtons okCancel = makeOkCancelButtons(this);
+    auto* buttons = okCancel.box;
+    m_ok = okCancel.ok;
+    m_cancel = okCancel.cancel;
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
