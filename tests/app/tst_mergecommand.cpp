@@ -74,6 +74,13 @@ QStringList notes(const MergeFileList& list)
     return result;
 }
 
+// The worker's report and the interface's showing of it travel separately: on a busy machine the hook that
+// holds the worker can run before the interface has shown the report that triggered it.
+bool waitForNotes(const MergeFileList& list, int count)
+{
+    return QTest::qWaitFor([&] { return int(list.size()) - int(notes(list).count(QString())) >= count; }, 10000);
+}
+
 // The row image each row shows, as the StateIcon value whose picture it is (-1 when none matches).
 QList<int> rowImages(CQuiltraView* view)
 {
@@ -372,6 +379,7 @@ private slots:
         bool shownAfterClose = false;
         hook.onShown = [&](CDialogProgress* d) {
             afterReports(d, 2, [&, d] {
+                QVERIFY(waitForNotes(h.list, 2));
                 d->control().waitUntilWorkerWaits(std::chrono::seconds(10));
                 QTest::mouseClick(d->pauseButton(), Qt::LeftButton);
                 pauseText = d->pauseButton()->text();
@@ -457,6 +465,7 @@ private slots:
                 notesDuringQuestion = int(h.list.size()) - int(notes(h.list).count(QString()));
             };
             afterReports(d, 2, [&, d] {
+                QVERIFY(waitForNotes(h.list, 2));
                 QTest::mouseClick(d->stopButton(), Qt::LeftButton);
                 titleAfter = d->windowTitle();
                 statusAfter = d->statusText()->text();
