@@ -1,5 +1,6 @@
 #include "mergeworker.h"
 
+#include "bookmarkoutline.h"
 #include "outputpasses.h"
 #include "sweeprules.h"
 
@@ -313,12 +314,7 @@ void MergeWorker::runJob(QString& intermediate)
     }
 
     emit progressRangeChanged(0, 6);
-    bool bookmarksAllowed = true;
-    for (const CMergeFileItem& item : std::as_const(m_job.items)) {
-        const MergeMethodType type = item.Method.Type;
-        if (type == MergeMethodType::Mix || type == MergeMethodType::ReverseMix || type == MergeMethodType::Repeat)
-            bookmarksAllowed = false;
-    }
+    const bool bookmarksAllowed = BookmarksAllowed(m_job.items);
     const PassContext context{
         *pdf, intermediate, QString(), chosenName, m_job.options, m_job.items, sweeper.m_firstOutputPage};
     const PassRunResult passes = RunOutputPasses(context, bookmarksAllowed, [this](int position) {
