@@ -1,5 +1,5 @@
-# Sourced by the benchmark scripts: makes the benchmark inputs once into bench/out/ (git-ignored) and
-# fills SETS with the input files of each set. Needs HERE and ROOT set by the caller.
+# Sourced by the benchmark scripts: makes the benchmark inputs once into bench/out/ (git-ignored),
+# fills SETS with the input files of each set, and gives median (of the numbers on standard input). Needs HERE and ROOT set by the caller.
 OUT=$HERE/out
 IN=$OUT/inputs
 GEN=$ROOT/../shared/bench/gen-inputs.sh
@@ -44,3 +44,5 @@ SETS[scans]=$(ls "$IN"/scans/scans500.pdf)
 SETS[photos]=$(ls "$OUT"/photos/*.pdf)
 SETS[many]=$(ls "$OUT"/many/*.pdf)
 SETS[jpegs]=$(ls "$IN"/images/photo-*.jpg)
+
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }

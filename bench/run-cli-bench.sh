@@ -37,7 +37,6 @@ declare -A PEER
 for set in text big scans photos many; do PEER[$set]=qpdf; done
 PEER[jpegs]=img2pdf
 
-median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 run() { # tool set -> appends "seconds kilobytes" to $OUT/cli-times-<tool>-<set>
     local tool=$1 set=$2 files result rc=0

@@ -27,7 +27,6 @@ command -v qpdf >/dev/null || { echo "missing qpdf" >&2; exit 1; }
 source "$HERE/bench-inputs.sh"
 ORDER="text big scans photos many"
 
-median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 run() { # tool set rep -> appends "seconds kilobytes" to $OUT/times-<tool>-<set>
     local tool=$1 set=$2 files result rc=0
