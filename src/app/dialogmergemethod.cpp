@@ -58,11 +58,8 @@ CDialogMergeMethod::CDialogMergeMethod(UserPrompts& prompts, QWidget* parent) : 
     setWindowTitle(tr("Merge Method..."));
 
     static const char* const kTexts[kMethodCount] = {
-        QT_TR_NOOP("Whole"),
-        QT_TR_NOOP("Part"),
-        QT_TR_NOOP("Mix alternate pages"),
-        QT_TR_NOOP("Mix alternate pages Reversed"),
-        QT_TR_NOOP("Repeat"),
+        QT_TR_NOOP("&Whole"),       QT_TR_NOOP("&Range"),  QT_TR_NOOP("&Mix"),
+        QT_TR_NOOP("Reverse mi&x"), QT_TR_NOOP("Re&peat"),
     };
     static const char* const kNames[kMethodCount] = {"methodWhole", "methodPart", "methodMix", "methodReverseMix",
                                                      "methodRepeat"};
@@ -74,23 +71,28 @@ CDialogMergeMethod::CDialogMergeMethod(UserPrompts& prompts, QWidget* parent) : 
         m_methods->addButton(buttons[i], i);
     }
 
-    m_rangeLabel = new QLabel(tr("Page Ran&ge (Example: 3,10,12-15)"), this);
+    m_rangeLabel = new QLabel(tr("Pa&ges (for example 3,10,12-15; -1 is the last page):"), this);
     m_rangeEdit = new CMyRangeEdit(this);
     m_rangeEdit->setObjectName(QStringLiteral("rangeEdit"));
     m_rangeEdit->setAccessibleName(tr("Page Range"));
     m_rangeLabel->setBuddy(m_rangeEdit);
+    m_rangeNote = new QLabel(this);
+    m_rangeNote->setObjectName(QStringLiteral("rangeNote"));
+    m_rangeNote->setWordWrap(true);
+    m_rangeNote->setTextFormat(Qt::PlainText);
+    m_rangeNote->hide();
 
-    m_mixEveryLabel = new QLabel(tr("&Every page:"), this);
+    m_mixEveryLabel = new QLabel(tr("Pages per &turn:"), this);
     m_mixEvery = makeEveryPageEdit(this, QStringLiteral("mixEvery"));
-    m_mixEvery->setAccessibleName(tr("Every page"));
+    m_mixEvery->setAccessibleName(tr("Pages per turn"));
     m_mixEveryLabel->setBuddy(m_mixEvery);
 
-    m_reverseMixEveryLabel = new QLabel(tr("Ever&y page:"), this);
+    m_reverseMixEveryLabel = new QLabel(tr("Pages per t&urn:"), this);
     m_reverseMixEvery = makeEveryPageEdit(this, QStringLiteral("reverseMixEvery"));
-    m_reverseMixEvery->setAccessibleName(tr("Every page, reversed mix"));
+    m_reverseMixEvery->setAccessibleName(tr("Pages per turn, reverse mix"));
     m_reverseMixEveryLabel->setBuddy(m_reverseMixEvery);
 
-    m_reversePages = new QCheckBox(tr("Reverse Page"), this);
+    m_reversePages = new QCheckBox(tr("Pages in re&verse order"), this);
     m_reversePages->setObjectName(QStringLiteral("reversePages"));
 
     const OkCancelButtons okCancel = makeOkCancelButtons(this);
@@ -112,6 +114,7 @@ CDialogMergeMethod::CDialogMergeMethod(UserPrompts& prompts, QWidget* parent) : 
     grid->setColumnMinimumWidth(0, indent);
     grid->addWidget(m_rangeLabel, 0, 1, 1, 3);
     grid->addWidget(m_rangeEdit, 1, 1, 1, 3);
+    grid->addWidget(m_rangeNote, 2, 1, 1, 3);
     layout->addLayout(grid);
     layout->addWidget(buttons[2]);
     auto* mixRow = new QHBoxLayout;
@@ -130,6 +133,13 @@ CDialogMergeMethod::CDialogMergeMethod(UserPrompts& prompts, QWidget* parent) : 
     reverseRow->addStretch();
     layout->addLayout(reverseRow);
     layout->addWidget(buttons[4]);
+    m_explanation = new QLabel(tr("Mix takes pages from each mixed file in turn; Repeat puts the whole file again "
+                                  "into every turn."),
+                               this);
+    m_explanation->setObjectName(QStringLiteral("methodExplanation"));
+    m_explanation->setWordWrap(true);
+    layout->addSpacing(fontMetrics().height() / 2);
+    layout->addWidget(m_explanation);
     layout->addStretch();
     layout->addWidget(box);
 
@@ -157,6 +167,7 @@ CDialogMergeMethod::CDialogMergeMethod(UserPrompts& prompts, QWidget* parent) : 
         applyEnablingRule();
     });
     connect(m_rangeEdit, &CMyRangeEdit::rangeInvalid, this, &CDialogMergeMethod::onRangeInvalid);
+    connect(m_rangeEdit, &QLineEdit::textChanged, this, &CDialogMergeMethod::updateRangeNote);
 }
 
 QRadioButton* CDialogMergeMethod::methodButton(int selection) const
@@ -212,6 +223,27 @@ void CDialogMergeMethod::applyEnablingRule()
     m_reverseMixEveryLabel->setEnabled(reverseMix);
     m_reverseMixEvery->setEnabled(reverseMix);
     m_reversePages->setEnabled(reverseMix);
+    updateRangeNote();
+}
+
+void CDialogMergeMethod::updateRangeNote()
+{
+    QString note;
+    const QString text = m_rangeEdit->text();
+    if (m_pageCount > 0 && m_selection == 1 && !text.isEmpty() && ValidatePageRange(text)) {
+        const QList<int> named = ParsePageRange(text, m_pageCount);
+        const QList<int> inFile = NormalizePageList(named, m_pageCount);
+        const bool beyond =
+            std::any_of(named.cbegin(), named.cend(), [this](int page) { return page < 1 || page > m_pageCount; });
+        const QString size =
+            m_pageCount == 1 ? tr("this file has 1 page") : tr("this file has %1 pages").arg(m_pageCount);
+        if (inFile.isEmpty())
+            note = tr("No page of this range is in the file: %1.").arg(size);
+        else if (beyond)
+            note = tr("Pages beyond the file are left out: %1.").arg(size);
+    }
+    m_rangeNote->setText(note);
+    m_rangeNote->setVisible(!note.isEmpty());
 }
 
 void CDialogMergeMethod::onRangeInvalid(int start, int length)
@@ -242,6 +274,8 @@ void CDialogMergeMethod::accept()
     m_method.Type = static_cast<MergeMethodType>(m_selection);
     if (m_selection == 1) {
         if (m_rangeEdit->text().isEmpty()) {
+            m_prompts.inform(this, tr("Type the pages to take first, for example 3,10,12-15, or -1 for the last "
+                                      "page."));
             m_rangeEdit->setFocus(Qt::OtherFocusReason);
             m_rangeEdit->selectAll();
             return;

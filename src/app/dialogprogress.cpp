@@ -4,6 +4,7 @@
 #include "app/quiltraview.h"
 #include "app/userprompts.h"
 #include "controls/mylistctrl.h"
+#include "merge/mergereport.h"
 #include "merge/mergeworker.h"
 
 #include <QCloseEvent>
@@ -166,6 +167,9 @@ void CDialogProgress::showEntryResult(int index, const QString& resultText, int 
     if (!m_listView || index < 0 || index >= m_listView->model()->rowCount())
         return;
     m_listView->model()->showMergeResult(index, resultText, rowImage);
+    m_rowsShownMerged.removeAll(index);
+    if (rowImage != CMergeFileItem::IconMergeFailed)
+        m_rowsShownMerged.append(index);
     // The reported row takes the selection from the row reported before it.
     QList<int> rows = m_listView->selectedRows();
     rows.removeAll(m_listView->listView()->currentIndex().row());
@@ -238,9 +242,22 @@ void CDialogProgress::stop()
         finish();
 }
 
+void CDialogProgress::withdrawMergedResults()
+{
+    if (!m_listView || mergeWroteOutput(m_result.outcome))
+        return;
+    FileListModel* model = m_listView->model();
+    for (const int row : std::as_const(m_rowsShownMerged)) {
+        if (row < model->rowCount())
+            model->showMergeResult(row, notMergedText(m_result.outcome), model->list().at(row).StateIcon);
+    }
+    m_rowsShownMerged.clear();
+}
+
 void CDialogProgress::onWorkerFinished(const MergeResult& result)
 {
     m_result = result;
+    withdrawMergedResults();
     if (m_thread)
         m_thread->wait();
     m_worker.reset();

@@ -6,6 +6,7 @@
 #include "options/mergeoptions.h"
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -67,6 +68,8 @@ private:
     void stop();
     void showEntryResult(int index, const QString& resultText, int rowImage);
     void onWorkerFinished(const MergeResult& result);
+    // When nothing was written, the rows shown merged during the run say they were not.
+    void withdrawMergedResults();
     void finish();
     // Waits, at most about a second, until the worker rests at a safe point or has ended.
     void waitForWorkerToRest();
@@ -77,6 +80,7 @@ private:
     std::unique_ptr<MergeWorker> m_worker;
     QThread* m_thread = nullptr;
     MergeResult m_result;
+    QList<int> m_rowsShownMerged;
     bool m_running = true; // not paused
     bool m_stopFlag = false;
     bool m_opened = false;

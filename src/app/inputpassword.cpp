@@ -2,7 +2,9 @@
 
 #include "app/okcancelbuttons.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,12 +15,22 @@ CInputPassword::CInputPassword(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("passwordDialog"));
     setWindowTitle(tr("Password"));
 
-    auto* label = new QLabel(tr("Enter password here:"), this);
+    m_prompt = new QLabel(tr("&Password:"), this);
+    m_prompt->setObjectName(QStringLiteral("passwordPrompt"));
+    m_prompt->setTextFormat(Qt::PlainText);
+    m_prompt->setWordWrap(true);
+    m_wrong = new QLabel(tr("Wrong password. Please try again."), this);
+    m_wrong->setObjectName(QStringLiteral("wrongPassword"));
+    m_wrong->hide();
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("passwordEdit"));
     m_edit->setEchoMode(QLineEdit::Password);
-    m_edit->setAccessibleName(tr("Enter password here:"));
-    label->setBuddy(m_edit);
+    m_edit->setAccessibleName(tr("Password"));
+    m_prompt->setBuddy(m_edit);
+    m_show = new QCheckBox(tr("&Show password"), this);
+    m_show->setObjectName(QStringLiteral("showPassword"));
+    connect(m_show, &QCheckBox::toggled, this,
+            [this](bool shown) { m_edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password); });
 
     const OkCancelButtons okCancel = makeOkCancelButtons(this);
     auto* buttons = okCancel.box;
@@ -28,8 +40,10 @@ CInputPassword::CInputPassword(QWidget* parent) : QDialog(parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label);
+    layout->addWidget(m_prompt);
+    layout->addWidget(m_wrong);
     layout->addWidget(m_edit);
+    layout->addWidget(m_show);
     layout->addSpacing(6);
     layout->addWidget(buttons);
     setMinimumWidth(320);
@@ -40,8 +54,23 @@ void CInputPassword::showEvent(QShowEvent* event)
     // Every opening starts empty: a wrong password is not shown again, not even masked.
     m_password.clear();
     m_edit->clear();
+    m_show->setChecked(false);
     QDialog::showEvent(event);
     m_edit->setFocus(Qt::OtherFocusReason);
+}
+
+void CInputPassword::setDocumentName(const QString& fileName)
+{
+    m_prompt->setText(tr("&Password of %1:").arg(fileName));
+    m_edit->setAccessibleDescription(fileName);
+}
+
+void CInputPassword::setAfterWrongPassword(bool wrong)
+{
+    m_wrong->setVisible(wrong);
+    // Heard first by a screen reader, before the field's own name.
+    m_edit->setAccessibleName(wrong ? tr("Wrong password. Please try again.") + QLatin1Char(' ') + tr("Password")
+                                    : tr("Password"));
 }
 
 void CInputPassword::accept()
@@ -50,9 +79,17 @@ void CInputPassword::accept()
     QDialog::accept();
 }
 
-std::optional<QString> DialogPasswordPrompt::askPassword(const CMergeFileItem&)
+void DialogPasswordPrompt::passwordRefused(const CMergeFileItem& item)
+{
+    m_refusedPath = item.FilePath;
+}
+
+std::optional<QString> DialogPasswordPrompt::askPassword(const CMergeFileItem& item)
 {
     CInputPassword dialog(m_parent);
+    dialog.setDocumentName(item.FileName.isEmpty() ? QFileInfo(item.FilePath).fileName() : item.FileName);
+    dialog.setAfterWrongPassword(!m_refusedPath.isEmpty() && m_refusedPath == item.FilePath);
+    m_refusedPath.clear();
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.password();

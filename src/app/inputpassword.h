@@ -5,15 +5,26 @@
 #include <QDialog>
 #include <QString>
 
+class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// Asks for the password of a locked document. The typed characters are masked; each opening starts empty.
+// Asks for the password of a locked document, named in the dialog. The typed characters are masked unless the
+// person asks to see them; each opening starts empty and masked.
 class CInputPassword : public QDialog
 {
     Q_OBJECT
 public:
     explicit CInputPassword(QWidget* parent = nullptr);
+
+    // The document the password is for, by its file name.
+    void setDocumentName(const QString& fileName);
+    // Says that the password typed last time did not open the document.
+    void setAfterWrongPassword(bool wrong);
+    QLabel* promptLabel() const { return m_prompt; }
+    QLabel* wrongPasswordLabel() const { return m_wrong; }
+    QCheckBox* showPasswordBox() const { return m_show; }
 
     // The text entered when the dialog was last confirmed; empty before that.
     const QString& password() const { return m_password; }
@@ -27,6 +38,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QLabel* m_prompt = nullptr;
+    QLabel* m_wrong = nullptr;
+    QCheckBox* m_show = nullptr;
     QLineEdit* m_edit = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
@@ -39,7 +53,9 @@ class DialogPasswordPrompt : public PasswordPrompt
 public:
     explicit DialogPasswordPrompt(QWidget* parent) : m_parent(parent) {}
     std::optional<QString> askPassword(const CMergeFileItem& item) override;
+    void passwordRefused(const CMergeFileItem& item) override;
 
 private:
     QWidget* m_parent;
+    QString m_refusedPath; // the document whose last password was wrong
 };

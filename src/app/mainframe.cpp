@@ -37,6 +37,7 @@ FramePaths FramePaths::system()
     paths.startupOptions = StartupOptionsPath();
     paths.helpFile = HelpFilePath();
     paths.previewImage = PreviewImageFile();
+    paths.legacyOptions = LegacyOptionsPath();
     return paths;
 }
 
@@ -70,9 +71,15 @@ CMainFrame::CMainFrame(MergeFileList& list, UserPrompts& prompts, DesktopActions
     preview->setRenderFile(m_paths.previewImage);
     connect(preview, &PagePreview::passwordCommandRequested, this, &CMainFrame::enterPassword);
 
-    // A missing or unreadable file leaves the defaults.
-    m_options.load(m_paths.startupOptions);
+    // A missing or unreadable file leaves the defaults. Options an earlier version kept in the documents folder
+    // are taken over; when they cannot be moved they are read where they are.
+    if (!m_paths.legacyOptions.isEmpty() && !AdoptLegacyOptions(m_paths.legacyOptions, m_paths.startupOptions))
+        m_options.load(m_paths.legacyOptions);
+    else
+        m_options.load(m_paths.startupOptions);
     refreshStatusFromOptions();
+    m_recent.load(m_paths.settingsFolder + QStringLiteral("recent.ini"));
+    fillRecentListsMenu();
 
     m_view->refill();
     applyCommandStates();
@@ -121,6 +128,7 @@ void CMainFrame::buildMenus()
         makeAction(QStringLiteral("menuImportList"), tr("Import List"), Flag::AddFolder, &CMainFrame::importList));
     file->addAction(
         makeAction(QStringLiteral("menuExportList"), tr("Export List"), Flag::ListNotEmpty, &CMainFrame::exportList));
+    buildRecentListsMenu(file);
     file->addSeparator();
     a = makeAction(QStringLiteral("menuExit"), tr("Exit"), Flag::Always, &CMainFrame::exitProgram);
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -379,11 +387,13 @@ void CMainFrame::addFiles()
         return;
     const QString filter = tr("All Supported Files") +
                            QStringLiteral(" (*.bmp *.jpg *.gif *.png *.tiff *.jpeg *.jpe *.tif *.pdf);;") +
-                           tr("PDF Flies") + QStringLiteral(" (*.pdf);;") + tr("Image Files") +
+                           tr("PDF Files") + QStringLiteral(" (*.pdf);;") + tr("Image Files") +
                            QStringLiteral(" (*.bmp *.jpg *.gif *.png *.tiff *.jpeg *.jpe *.tif)");
-    const QStringList paths = m_prompts.chooseFilesToOpen(this, tr("Add Files"), QString(), filter);
+    const QStringList paths =
+        m_prompts.chooseFilesToOpen(this, tr("Add Files"), m_recent.folderFor(RecentPlaces::Purpose::AddFiles), filter);
     if (paths.isEmpty())
         return;
+    rememberFolder(RecentPlaces::Purpose::AddFiles, paths.first());
     if (AddPathsToList(m_list, paths, AddPathsMode::Chosen) == 100) {
         m_prompts.message(this, QMessageBox::Critical, QStringLiteral("Failed to add PDF documents! Error code:100"),
                           QMessageBox::Ok, QMessageBox::Ok);
@@ -488,7 +498,7 @@ void CMainFrame::showOptions()
         return;
     m_options = edited;
     m_desktop.setStartWithLogin(m_options.autoRun);
-    m_options.save(perUser);
+    storeOptions(perUser);
     refreshStatusFromOptions();
     if (m_view->outputPreviewButton()->isChecked()) {
         m_view->outputPreviewButton()->setChecked(false);
@@ -534,6 +544,6 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    m_options.save(m_paths.startupOptions);
+    storeOptions(m_paths.startupOptions);
     event->accept();
 }

@@ -2,7 +2,9 @@
 
 #include "app/quiltraview.h"
 #include "filelist/mergefileitem.h"
+#include "merge/mergejob.h"
 #include "options/mergeoptions.h"
+#include "options/recentplaces.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -24,6 +26,7 @@ struct FramePaths
     QString settingsFolder; // the per-user folder, with a trailing separator
     QString helpFile;       // the user guide
     QString previewImage;   // where PDF pages are rendered for the page picture; "" for a temporary file
+    QString legacyOptions;  // an options file an earlier version left elsewhere, moved to startupOptions once
 
     // The program's own places.
     static FramePaths system();
@@ -101,6 +104,10 @@ public:
     // Greys and fills the option panes from the options.
     void refreshStatusFromOptions();
 
+    // The list files and folders remembered between sessions.
+    const RecentPlaces& recentPlaces() const { return m_recent; }
+    QMenu* recentListsMenu() const { return m_recentListsMenu; }
+
 public slots:
     void addFiles();
     void addFolder();
@@ -110,6 +117,8 @@ public slots:
     void openFile();
     void openFileLocation();
     void importList();
+    // Imports a list file chosen from File > Recent Lists.
+    void importRecentList(const QString& path);
     void exportList();
     void moveFirst();
     void moveUp();
@@ -150,6 +159,18 @@ private:
     void applyCommandStates();
     bool flagValue(Flag flag) const;
     void onPaneDoubleClicked(int pane);
+    // Writes the options to `path`, creating its folder; a failure is reported with its reason.
+    bool storeOptions(const QString& path);
+    void importListFrom(const QString& path);
+    void buildRecentListsMenu(QMenu* file);
+    void fillRecentListsMenu();
+    // Remembers a list file or a folder used, and keeps what is remembered on disk at once.
+    void rememberList(const QString& path);
+    void rememberFolder(RecentPlaces::Purpose purpose, const QString& path, bool isFolder = false);
+    void storeRecentPlaces();
+    // The end of a merge that wrote its output: what was and was not merged, the rows that were not on request,
+    // then the output's folder on request.
+    void showMergeSummary(const MergeResult& result, const MergeFileList& merged, const QString& outputPath);
 
     MergeFileList& m_list;
     UserPrompts& m_prompts;
@@ -161,6 +182,8 @@ private:
     CommandFlags m_flags;
     CQuiltraView* m_view = nullptr;
     QMenu* m_contextMenu = nullptr;
+    QMenu* m_recentListsMenu = nullptr;
+    RecentPlaces m_recent;
     QList<QAction*> m_actions;
     QList<ActionFlag> m_actionFlags;
 };

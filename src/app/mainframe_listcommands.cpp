@@ -9,6 +9,7 @@
 #include "filelist/passwordunlock.h"
 #include "pdf/pdfcomponent.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -22,7 +23,7 @@ void reportEngineUnavailable(UserPrompts& prompts, QWidget* parent)
 
 QString listFileFilter()
 {
-    return QStringLiteral("PDF List Flies(*.") + QStringLiteral("lis") + QStringLiteral(")");
+    return QCoreApplication::translate("CMainFrame", "PDF lists") + QStringLiteral(" (*.lis)");
 }
 
 // A chosen name without an extension gets the list files' own.
@@ -38,10 +39,12 @@ QString withListExtension(const QString& path)
 void CMainFrame::addFolder()
 {
     CAddFolder chooser(m_prompts, this);
-    chooser.setFolder(DefaultSearchFolder());
+    const QString lastFolder = m_recent.folderFor(RecentPlaces::Purpose::AddFolder);
+    chooser.setFolder(!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir() ? lastFolder : DefaultSearchFolder());
     chooser.setIncludeSubfolders(true);
     if (chooser.exec() != QDialog::Accepted)
         return;
+    rememberFolder(RecentPlaces::Purpose::AddFolder, chooser.folder(), true);
 
     const qsizetype before = m_list.size();
     const std::unique_ptr<PdfComponent> engine = PdfComponent::create();
@@ -62,15 +65,22 @@ void CMainFrame::addFolder()
 
 void CMainFrame::importList()
 {
-    QString path = m_prompts.chooseFileToOpen(this, tr("Import List"), QString(), listFileFilter());
+    QString path = m_prompts.chooseFileToOpen(this, tr("Import List"), m_recent.folderFor(RecentPlaces::Purpose::Lists),
+                                              listFileFilter());
     if (path.isEmpty())
         return;
     // A name typed without its extension finds the list file that has it.
     const QString withExtension = withListExtension(path);
     if (!QFileInfo::exists(path) && QFileInfo::exists(withExtension))
         path = withExtension;
+    importListFrom(path);
+}
+
+void CMainFrame::importListFrom(const QString& path)
+{
     switch (LoadList(path, m_list)) {
     case LoadListResult::Loaded:
+        rememberList(path);
         m_view->refill();
         return;
     case LoadListResult::EngineUnavailable:
@@ -86,8 +96,11 @@ void CMainFrame::importList()
 
 void CMainFrame::exportList()
 {
-    const QString chosen = m_prompts.chooseFileToSave(this, tr("Export List"), QStringLiteral("New File List.lis"),
-                                                      listFileFilter(), true);
+    const QString lastFolder = m_recent.folderFor(RecentPlaces::Purpose::Lists);
+    const QString suggested = QStringLiteral("New File List.lis");
+    const QString chosen = m_prompts.chooseFileToSave(
+        this, tr("Export List"), lastFolder.isEmpty() ? suggested : QDir(lastFolder).filePath(suggested),
+        listFileFilter(), true);
     if (chosen.isEmpty())
         return;
     // The dialog confirmed replacing the name it was given; the extension added here may name another file.
@@ -95,10 +108,13 @@ void CMainFrame::exportList()
     if (path != chosen && QFileInfo::exists(path) &&
         !m_prompts.askYesNo(this, tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName())))
         return;
-    if (!SaveList(path, m_list))
+    if (!SaveList(path, m_list)) {
         m_prompts.message(this, QMessageBox::Critical,
                           tr("The list file \"%1\" cannot be written.").arg(QDir::toNativeSeparators(path)),
                           QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
+    rememberList(path);
 }
 
 void CMainFrame::enterPassword()

@@ -4,13 +4,19 @@
 #include "app/desktopactions.h"
 #include "app/dialogmergemethod.h"
 #include "app/dialogprogress.h"
+#include "app/filelistmodel.h"
 #include "app/mergecommand.h"
+#include "app/resultcolumn.h"
 #include "app/userprompts.h"
+#include "controls/mylistctrl.h"
 #include "merge/mergejob.h"
+#include "merge/mergereport.h"
 #include "merge/previewpagemap.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 void CMainFrame::chooseMergeMethod()
 {
@@ -30,6 +36,7 @@ void CMainFrame::chooseMergeMethod()
 
     CDialogMergeMethod dialog(m_prompts, this);
     dialog.setMethod(m_list.at(row).Method);
+    dialog.setPageCount(m_list.at(row).FilePageCount);
     if (dialog.exec() != QDialog::Accepted || row >= m_list.size())
         return;
     CMergeFileItem& item = m_list[row];
@@ -51,10 +58,10 @@ void CMainFrame::merge()
 
     QString outputPath;
     for (;;) {
-        outputPath = m_prompts.chooseFileToSave(m_view, tr("Save As"), QString(),
-                                                tr("PDF Files") + QStringLiteral(" (*.pdf);;") + tr("All Files") +
-                                                    QStringLiteral(" (*)"),
-                                                m_options.promptIfOutputExists);
+        outputPath = m_prompts.chooseFileToSave(
+            m_view, tr("Save As"), m_recent.folderFor(RecentPlaces::Purpose::Output),
+            tr("PDF Files") + QStringLiteral(" (*.pdf);;") + tr("All Files") + QStringLiteral(" (*)"),
+            m_options.promptIfOutputExists);
         if (outputPath.isEmpty())
             return;
         // The file dialog asked about the name as typed; the merge writes it with ".pdf" appended, and replacing
@@ -69,6 +76,8 @@ void CMainFrame::merge()
             break;
     }
 
+    rememberFolder(RecentPlaces::Purpose::Output, outputPath);
+
     CDialogProgress dialog(m_prompts, this);
     dialog.m_outputPath = outputPath;
     dialog.m_items = m_list;
@@ -77,13 +86,16 @@ void CMainFrame::merge()
     PreviewPageMap plan;
     dialog.m_totalPages = PlanOutputPages(m_list, m_options, plan);
     dialog.exec();
+    // The rows now say what became of each entry: their results are brought into view, however the merge ended.
+    if (dialog.workerStarted())
+        revealResultColumn(*m_view->listView());
 
     // Whether an output exists decides what the person is told: a Stop confirmed after the output was already in
     // place did not undo it.
     const MergeResult& result = dialog.result();
     switch (result.outcome) {
     case MergeOutcome::Stopped:
-        m_prompts.inform(this, tr("User cancel the process!"));
+        m_prompts.inform(this, mergeSummary(result, dialog.m_items));
         return;
     case MergeOutcome::NothingAdded:
     case MergeOutcome::Failed:
@@ -97,11 +109,35 @@ void CMainFrame::merge()
     case MergeOutcome::WrittenWithProblems:
         break;
     }
-    // Entries that failed show in the list; options that could not be applied show nowhere else.
-    if (!result.problems.isEmpty())
-        m_prompts.warn(this, tr("The output was written, but not every option could be applied:") +
-                                 QStringLiteral("\n\n") + result.problems.join(QLatin1Char('\n')));
-    if (m_options.promptAfterMerge &&
-        m_prompts.askYesNo(this, tr("Merge the PDF documents finished.\r\n\r\nDo you want to open the directory?")))
-        m_desktop.reveal(dialog.m_outputPath);
+    showMergeSummary(result, dialog.m_items, dialog.m_outputPath);
+}
+
+void CMainFrame::showMergeSummary(const MergeResult& result, const MergeFileList& merged, const QString& outputPath)
+{
+    const QString summary = mergeSummary(result, merged);
+    QList<int> notMerged = result.failedIndexes + result.emptyIndexes;
+    std::sort(notMerged.begin(), notMerged.end());
+    bool asked = false;
+    if (!notMerged.isEmpty()) {
+        asked = true;
+        if (m_prompts.message(this, QMessageBox::Warning,
+                              summary + QStringLiteral("\n\n") + tr("Do you want to see them in the list?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes &&
+            notMerged.constLast() < m_list.size()) {
+            m_view->selectRows(notMerged);
+            m_view->listView()->scrollTo(m_view->model()->index(notMerged.constFirst(), 0));
+            revealResultColumn(*m_view->listView());
+        }
+    } else if (result.outcome == MergeOutcome::WrittenWithProblems) {
+        asked = true;
+        m_prompts.warn(this, summary);
+    }
+    if (!m_options.promptAfterMerge) {
+        if (!asked && !result.skipped.isEmpty())
+            m_prompts.inform(this, summary);
+        return;
+    }
+    const QString question = tr("Do you want to open the folder of the output?");
+    if (m_prompts.askYesNo(this, asked ? question : summary + QStringLiteral("\n\n") + question))
+        m_desktop.reveal(outputPath);
 }

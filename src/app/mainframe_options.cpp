@@ -1,6 +1,10 @@
 // The frame's options sheet.
 #include "app/mainframe.h"
 #include "app/optionssheet.h"
+#include "app/userprompts.h"
+#include "platform/appfolders.h"
+
+#include <QDir>
 
 bool CMainFrame::execOptionsSheet(MergeOptions& options)
 {
@@ -9,4 +13,16 @@ bool CMainFrame::execOptionsSheet(MergeOptions& options)
         return false;
     options = sheet.options();
     return true;
+}
+
+bool CMainFrame::storeOptions(const QString& path)
+{
+    QString reason = MakeFolderFor(path);
+    if (reason.isEmpty() && !m_options.save(path))
+        reason = tr("the file cannot be written");
+    if (reason.isEmpty())
+        return true;
+    m_prompts.warn(this, tr("Your options could not be saved to %1: %2.\nThey are lost when the program ends.")
+                             .arg(QDir::toNativeSeparators(path), reason));
+    return false;
 }

@@ -47,6 +47,16 @@ QRect keepAspect(const QRect& destination, const QSize& picture)
     return QRect(destination.left() + (destination.width() - width) / 2, destination.top(), width, int(h));
 }
 
+// Where a page of `points` lies on the canvas: with its proportions kept, centred.
+QRect pageFrameFor(const QSizeF& points)
+{
+    const QRect whole = canvasRect().toRect();
+    if (points.width() <= 0 || points.height() <= 0)
+        return whole;
+    return keepAspect(whole, QSize(std::max(1, int(std::lround(points.width() * 16))),
+                                   std::max(1, int(std::lround(points.height() * 16)))));
+}
+
 QRect toPixels(const QRectF& r)
 {
     const int left = int(std::floor(r.left()));
@@ -232,7 +242,7 @@ PreviewPicture ComposePreview(const PreviewJob& job, const std::function<bool()>
         const QRect whole = canvasRect().toRect();
 
         if (job.layout == PreviewJob::Layout::Sheet) {
-            // The sheet as the output lays it out, stretched over the canvas as any page is.
+            // The sheet as the output lays it out, in its proportions as any page is.
             QSizeF first = reader.pointsOf(job.firstOutputPage);
             if (first.isEmpty())
                 first = kBlankPagePoints;
@@ -246,6 +256,7 @@ PreviewPicture ComposePreview(const PreviewJob& job, const std::function<bool()>
             }
             if (sheet) {
                 result.pagePoints = sheet->sheet;
+                result.pageFrame = pageFrameFor(sheet->sheet);
                 for (qsizetype i = 0; i < job.sources.size() && i < sheet->cells.size(); ++i) {
                     if (abandoned())
                         return {};
@@ -267,7 +278,7 @@ PreviewPicture ComposePreview(const PreviewJob& job, const std::function<bool()>
             if (source.kind != PreviewSource::Kind::Nothing)
                 result.pagePoints = points;
             QImage picture;
-            QRect frame = whole;
+            QRect frame = pageFrameFor(points);
             if (source.kind == PreviewSource::Kind::Image) {
                 picture = reader.picture(source, whole.size());
                 const QSize pixels = SourceReader::imageSize(source.path);

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-// The page picture is drawn on a canvas of this size and stretched over the picture control.
+// The page picture is drawn on a canvas of this size, which the picture control shows in its proportions.
 inline constexpr int kPreviewCanvasWidth = 286;
 inline constexpr int kPreviewCanvasHeight = 408;
 // PDF pages are rendered at this resolution unless the page is too large to be shown at it.
@@ -30,7 +30,7 @@ struct PreviewSource
 struct PreviewJob
 {
     enum class Layout {
-        Page,       // the page fills the canvas; an image keeps its proportions, centred
+        Page,       // the page in its proportions, centred on the canvas
         ScaledPage, // the page's content scaled and placed on a page of its own size
         Sheet,      // several pages on one sheet
     };

@@ -7,6 +7,7 @@
 #include "filelist/listfile.h"
 #include "merge/mergecontrol.h"
 #include "merge/mergejob.h"
+#include "merge/mergereport.h"
 #include "merge/mergeworker.h"
 #include "merge/previewpagemap.h"
 #include "options/mergeoptions.h"
@@ -151,7 +152,7 @@ int prepare(bool merge, const QStringList& rawArguments, MergeArguments& argumen
     if (built != notFinished)
         return built;
     if (InterruptWatch::interrupted()) {
-        err << prefix(merge) << "User cancel the process!\n";
+        err << prefix(merge) << mergeStoppedText() << "\n";
         return CliExit::NoOutput;
     }
     if (refuseLockedEntries(merge, list, err))
@@ -222,7 +223,7 @@ int runMergeCommand(const QStringList& rawArguments)
     PreviewPageMap map;
     job.totalPages = PlanOutputPages(list, options, map);
     if (InterruptWatch::interrupted()) {
-        err << "vellumo-cli merge: User cancel the process!\n";
+        err << "vellumo-cli merge: " << mergeStoppedText() << "\n";
         return CliExit::NoOutput;
     }
 
@@ -270,27 +271,21 @@ int runMergeCommand(const QStringList& rawArguments)
     progress.clear();
 
     const MergeResult& result = worker.result();
-    for (qsizetype i = 0; i < list.size(); ++i)
-        out << list.at(i).FilePath << '\t' << results.at(i).value_or(QStringLiteral("Not merged")) << '\n';
+    // Nothing of an entry is anywhere when no output was written, whatever it was reported while merging.
+    const bool written = mergeWroteOutput(result.outcome);
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        QString text = results.at(i).value_or(notMergedText(result.outcome));
+        if (!written && !result.failedIndexes.contains(int(i)))
+            text = notMergedText(result.outcome);
+        out << list.at(i).FilePath << '\t' << text << '\n';
+    }
     out.flush();
 
-    for (const QString& problem : result.problems)
-        err << "vellumo-cli merge: " << problem << "\n";
-    switch (result.outcome) {
-    case MergeOutcome::Written:
-    case MergeOutcome::WrittenWithProblems:
-        if (!result.message.isEmpty() && !result.problems.contains(result.message))
-            err << "vellumo-cli merge: " << result.message << "\n";
+    // The same report the window gives, one line each.
+    const QStringList summary = mergeSummary(result, list).split(QLatin1Char('\n'));
+    for (const QString& line : summary)
+        err << "vellumo-cli merge: " << line << "\n";
+    if (written)
         err << "vellumo-cli merge: wrote " << arguments.outputPath << "\n";
-        break;
-    case MergeOutcome::Stopped:
-        err << "vellumo-cli merge: User cancel the process!\n";
-        break;
-    case MergeOutcome::NothingAdded:
-    case MergeOutcome::Failed:
-        err << "vellumo-cli merge: "
-            << (result.message.isEmpty() ? QStringLiteral("no output was written") : result.message) << "\n";
-        break;
-    }
     return exitStatusOf(result.outcome);
 }

@@ -17,21 +17,12 @@ bool isRangeCharacter(QChar c)
 
 bool ApplyRangeTypingRule(QString& text, int& caret)
 {
-    if (text.startsWith(u',') || text.startsWith(u'-')) {
-        text.clear();
-        caret = 0;
-        return true;
-    }
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (!isRangeCharacter(c)) {
+        // A start that a page number can complete is a start of a valid range: the faults the check finds are
+        // runs of separators, which a digit typed after them does not mend.
+        if (!isRangeCharacter(text.at(i)) || !ValidatePageRange(text.left(i + 1) + QLatin1Char('1'))) {
             text.remove(i, 1);
             caret = int(i);
-            return true;
-        }
-        if ((c == u',' || c == u'-') && i + 1 < text.size() && text.at(i + 1) == c) {
-            text.truncate(i + 1);
-            caret = int(i + 1);
             return true;
         }
     }

@@ -2,18 +2,19 @@
 
 #include <QLineEdit>
 
-// One correction of a page-range text as it is being typed, or false when the text is left as it is:
-// - a text that begins with "," or "-" is emptied;
-// - at the first ",," or "--", everything after the first of the two is dropped and the caret goes after it;
-// - the first character that is not a digit, "," or "-" is taken out and the caret goes where it stood.
-// The field applies it again after every correction, until the text stays as it is.
+// One correction of a page-range text as it is being typed, or false when the text is left as it is: the first
+// character that is not a digit, "," or "-", or that no further typing could turn into a valid range (a second
+// ",", a third "-", "--" at the start or after ","), is taken out and the caret goes where it stood. Every text
+// the range syntax accepts can be typed one character after another ("-1", "2--1", "3,-2"); what is still
+// unfinished ("5-") is left to the check when the field is left. The field applies it again after every
+// correction, until the text stays as it is.
 bool ApplyRangeTypingRule(QString& text, int& caret);
 
 // A page-range field: only digits, "," and "-" can be typed, every edit is corrected as it happens, and when the
 // focus moves on inside its window, a text that is not a valid range is reported through rangeInvalid().
 //
-// The text given to it by setText() is shown as it is: a range read from a list file may hold forms that cannot
-// be typed ("-3", "2--1") and must not be changed by merely opening a dialog on it.
+// The text given to it by setText() is shown as it is, so that merely opening a dialog on a stored range never
+// changes it.
 class CMyRangeEdit : public QLineEdit
 {
     Q_OBJECT

@@ -3,8 +3,8 @@
 #include <QImage>
 #include <QWidget>
 
-// The page picture: the current page stretched over the whole widget with a one-pixel frame around it; white
-// while there is no page.
+// The page picture: the current page as large as the widget allows in its proportions, centred, with a one-pixel
+// frame around the widget; white while there is no page.
 class CMyShowImageStatic : public QWidget
 {
     Q_OBJECT

@@ -26,8 +26,10 @@ UnlockResult UnlockEntry(CMergeFileItem& item, PasswordPrompt& prompt)
         if (!password)
             return UnlockResult::Cancelled;
         // A wrong password only means asking again.
-        if (!TestPassword(*pdf, item.FilePath, *password))
+        if (!TestPassword(*pdf, item.FilePath, *password)) {
+            prompt.passwordRefused(item);
             continue;
+        }
         ProbeFile(*password, item.FilePath, item, *pdf);
         ApplyLockPresentation(item);
         return item.Accessible != 0 && item.StateIcon != CMergeFileItem::IconPdfUnreadable ? UnlockResult::Unlocked

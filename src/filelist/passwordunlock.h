@@ -18,6 +18,8 @@ public:
     virtual ~PasswordPrompt() = default;
     // The entered text, or nothing when the person cancelled.
     virtual std::optional<QString> askPassword(const CMergeFileItem& item) = 0;
+    // The password just entered does not open the item's document; it is asked for again next.
+    virtual void passwordRefused(const CMergeFileItem&) {}
 };
 
 enum class UnlockResult {
@@ -30,5 +32,6 @@ enum class UnlockResult {
 };
 
 // Asks until a password opens the file or the person cancels, then probes the entry again in place with that
-// password and brings its row image in line (ApplyLockPresentation). Every wrong password is simply asked again.
+// password and brings its row image in line (ApplyLockPresentation). After a wrong password the prompt hears of it
+// and is asked again.
 UnlockResult UnlockEntry(CMergeFileItem& item, PasswordPrompt& prompt);

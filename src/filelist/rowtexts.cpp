@@ -25,7 +25,7 @@ QString RowText(const CMergeFileItem& item, ListColumn column)
         // A locked entry says so; the column never shows a password that opened a file.
         if (isLocked(item))
             return QStringLiteral("Locked");
-        return item.FilePassword.isEmpty() ? QString() : QStringLiteral("Unlocked Succeed!");
+        return item.FilePassword.isEmpty() ? QString() : QStringLiteral("Unlocked");
     case ListColumn::Size:
         return FormatFileSize(item.FileSize);
     case ListColumn::Path:

@@ -58,6 +58,12 @@ bool BookmarksAllowed(const MergeFileList& items)
     return true;
 }
 
+QString bookmarksNotAllowedText()
+{
+    return QCoreApplication::translate("OutputPasses", "Bookmarks were not added: they are never added when a file's "
+                                                       "pages are mixed or repeated.");
+}
+
 bool BookmarksAsked(const PassContext& context)
 {
     return context.options.createBookmarks && (context.options.fileNameAsRoot || !entries(context).isEmpty());

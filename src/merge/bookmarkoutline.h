@@ -16,6 +16,9 @@ struct PageSpot
 // then do not follow one another.
 bool BookmarksAllowed(const MergeFileList& items);
 
+// Why a merge that asked for bookmarks has none.
+QString bookmarksNotAllowedText();
+
 // Whether the options ask for any bookmark for these entries: a root, or an entry of a kind that gets one and
 // that put pages into the output.
 bool BookmarksAsked(const PassContext& context);

@@ -3,6 +3,7 @@
 #include "filelist/mergefileitem.h"
 #include "options/mergeoptions.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +18,7 @@ struct MergeJob
 
 enum class MergeOutcome {
     Written,             // the output was written and every entry merged, every option applied
-    WrittenWithProblems, // the output was written, but an entry failed or an option could not be applied
+    WrittenWithProblems, // the output was written, but an entry failed or gave no page, or an option was not applied
     NothingAdded,        // no page was added: no output was written
     Stopped,             // the person stopped the merge: no output, no temporary file
     Failed,              // saving, a pass or the final write failed: no output (an existing file is untouched)
@@ -28,8 +29,11 @@ struct MergeResult
     MergeOutcome outcome = MergeOutcome::Failed;
     QString message;      // for the person: why nothing was written, or what was not applied
     QStringList problems; // options that could not be applied, one text each
+    QStringList skipped;  // options left out by rule (no bookmarks for mixed pages), one text each
     int pagesAdded = 0;
     int failedEntries = 0;
+    QList<int> failedIndexes; // entries that could not be merged, in list order
+    QList<int> emptyIndexes;  // entries that were read but gave no page (a range beyond the file's pages)
 };
 
 // "Merging file page: 3 / 9"

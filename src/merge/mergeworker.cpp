@@ -1,6 +1,7 @@
 #include "mergeworker.h"
 
 #include "bookmarkoutline.h"
+#include "mergereport.h"
 #include "outputpasses.h"
 #include "sweeprules.h"
 
@@ -86,6 +87,7 @@ public:
     int m_paddingDocument = 0; // loaded once for the whole job, 0 when it did not load
     int m_counter = 0;         // pages added to the output so far
     int m_failedEntries = 0;
+    QList<int> m_failedIndexes;
     QList<int> m_firstOutputPage;
 
     bool proceed() override { return m_worker.m_control.checkpoint(); }
@@ -173,6 +175,7 @@ public:
     void failed(int index, int code) override
     {
         ++m_failedEntries;
+        m_failedIndexes.append(index);
         emit m_worker.entryReported(index, failureText(code), CMergeFileItem::IconMergeFailed);
     }
 
@@ -273,6 +276,12 @@ void MergeWorker::runJob(QString& intermediate)
     const bool completed = RunSweeps(working, SweepSettings{options.imageDpi, options.padOddDocuments}, sweeper);
     m_result.pagesAdded = sweeper.m_counter;
     m_result.failedEntries = sweeper.m_failedEntries;
+    m_result.failedIndexes = sweeper.m_failedIndexes;
+    std::sort(m_result.failedIndexes.begin(), m_result.failedIndexes.end());
+    for (int index = 0; index < sweeper.m_firstOutputPage.size(); ++index) {
+        if (sweeper.m_firstOutputPage.at(index) == 0 && !m_result.failedIndexes.contains(index))
+            m_result.emptyIndexes.append(index);
+    }
 
     // Every input stays loaded until the output is saved: copied pages read their data from them while saving.
     auto releaseDocuments = [&] {
@@ -288,7 +297,7 @@ void MergeWorker::runJob(QString& intermediate)
     if (!completed || !m_control.checkpoint()) {
         releaseDocuments();
         m_result.outcome = MergeOutcome::Stopped;
-        m_result.message = tr("User cancel the process!");
+        m_result.message = mergeSummary(m_result, m_job.items);
         return;
     }
     if (sweeper.m_counter == 0) {
@@ -323,10 +332,12 @@ void MergeWorker::runJob(QString& intermediate)
     });
     if (passes.stopped || !m_control.checkpoint()) {
         m_result.outcome = MergeOutcome::Stopped;
-        m_result.message = tr("User cancel the process!");
+        m_result.message = mergeSummary(m_result, m_job.items);
         return;
     }
     m_result.problems = passes.problems;
+    if (!bookmarksAllowed && BookmarksAsked(context))
+        m_result.skipped << bookmarksNotAllowedText();
 
     // A replaced output keeps who may read it.
     if (QFileInfo::exists(m_job.outputPath))
@@ -340,14 +351,8 @@ void MergeWorker::runJob(QString& intermediate)
     }
     intermediate.clear();
 
-    const bool clean = m_result.failedEntries == 0 && m_result.problems.isEmpty();
+    const bool clean =
+        m_result.failedIndexes.isEmpty() && m_result.emptyIndexes.isEmpty() && m_result.problems.isEmpty();
     m_result.outcome = clean ? MergeOutcome::Written : MergeOutcome::WrittenWithProblems;
-    if (!clean) {
-        QStringList parts;
-        if (m_result.failedEntries > 0)
-            parts << tr("%n file(s) could not be merged", nullptr, m_result.failedEntries);
-        if (!m_result.problems.isEmpty())
-            parts << tr("%n option(s) could not be applied", nullptr, int(m_result.problems.size()));
-        m_result.message = tr("The output was written, but %1.").arg(parts.join(tr(" and ")));
-    }
+    m_result.message = mergeSummary(m_result, m_job.items);
 }

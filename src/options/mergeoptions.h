@@ -49,7 +49,7 @@ struct MergeOptions
     QString numberFont;
     bool isStandardFont = false; // the font is one of the 14 standard PDF fonts
     int fontSize = 20;
-    int fontColor = 16777215; // white
+    int fontColor = 0; // black: shows on the white pages most documents have
 
     // Viewer
     int viewerShow = 0; // 0 page only, 1 bookmark panel, 2 thumbnail panel

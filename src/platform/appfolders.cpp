@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -15,30 +16,57 @@ QString withSeparator(const QString& path)
     return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
 }
 
-// Creates one level when nothing of that name exists; a file of that name is left alone.
-void ensureFolder(const QString& path)
+QString documentsFolder()
 {
-    if (!QFileInfo::exists(path))
-        QDir().mkdir(path);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
 }
 
 } // namespace
 
-QString SettingsFolderIn(const QString& documentsFolder)
-{
-    QString path = withSeparator(QDir::cleanPath(documentsFolder)) + kMakerFolder;
-    ensureFolder(path);
-    path += QLatin1Char('/') + kProductFolder;
-    ensureFolder(path);
-    return QDir::toNativeSeparators(path + QLatin1Char('/'));
-}
-
 QString SettingsFolder()
 {
-    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (documents.isEmpty())
-        documents = QDir::homePath();
-    return SettingsFolderIn(documents);
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath() + QStringLiteral("/.config/") + QCoreApplication::applicationName();
+    return QDir::toNativeSeparators(withSeparator(QDir::cleanPath(folder)));
+}
+
+QString LegacyOptionsPathIn(const QString& documentsFolder)
+{
+    return withSeparator(QDir::cleanPath(documentsFolder)) + kMakerFolder + QLatin1Char('/') + kProductFolder +
+           QStringLiteral("/options.ini");
+}
+
+QString LegacyOptionsPath()
+{
+    return LegacyOptionsPathIn(documentsFolder());
+}
+
+QString MakeFolderFor(const QString& file)
+{
+    const QString folder = QFileInfo(file).absolutePath();
+    if (QFileInfo(folder).isDir())
+        return {};
+    if (QDir().mkpath(folder) && QFileInfo(folder).isDir())
+        return {};
+    return QCoreApplication::translate("AppFolders", "the folder %1 cannot be created")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+bool AdoptLegacyOptions(const QString& legacyPath, const QString& target)
+{
+    if (QFileInfo::exists(target) || !QFileInfo(legacyPath).isFile())
+        return true;
+    if (!MakeFolderFor(target).isEmpty())
+        return false;
+    if (QFile::rename(legacyPath, target))
+        return true;
+    // Another file system: a copy, and the old file goes only once the copy is complete.
+    if (!QFile::copy(legacyPath, target))
+        return false;
+    QFile::remove(legacyPath);
+    return true;
 }
 
 QString ProgramFolderOf(const QString& executablePath)

@@ -4,11 +4,22 @@
 
 // Where the program keeps its per-user files and where it is installed. Both paths end in a separator.
 
-// The per-user settings folder: the documents folder, then the maker's folder, then the product's. Missing
-// levels are created; when that fails the path is still returned, and opening a file in it fails later.
+// The per-user settings folder: the platform's configuration folder for the program (~/.config/Vellumo/ on
+// Linux). It is not created here: whoever first writes into it creates it, and can then report a failure.
 QString SettingsFolder();
-// The same below a given documents folder (tests use their own).
-QString SettingsFolderIn(const QString& documentsFolder);
+
+// Where earlier versions kept the options file: below the documents folder, in the maker's folder, then the
+// product's. Nothing is created.
+QString LegacyOptionsPathIn(const QString& documentsFolder);
+QString LegacyOptionsPath();
+
+// Moves an options file left in the earlier place to `target`, creating target's folder, unless target exists
+// already (the newer file wins, and the old one is left alone). False when there was something to move and it
+// could not be moved; the old file is then still where it was.
+bool AdoptLegacyOptions(const QString& legacyPath, const QString& target);
+
+// Creates the folder of `file` when it is missing. "" when it is there afterwards, else why not.
+QString MakeFolderFor(const QString& file);
 
 // The folder of the running executable, or "" when it cannot be told.
 QString ProgramFolder();

@@ -1,5 +1,6 @@
 #include "platform/previewimagefile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -11,10 +12,12 @@ QString PreviewImageFileIn(const QString& documentsFolder)
 
 QString PreviewImageFile()
 {
-    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (documents.isEmpty())
-        documents = QDir::homePath();
-    return PreviewImageFileIn(documents);
+    // A render is thrown away and made again at will: it belongs with the cached files, not with the person's
+    // documents.
+    QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (cache.isEmpty())
+        cache = QDir::homePath() + QStringLiteral("/.cache/") + QCoreApplication::applicationName();
+    return QDir::cleanPath(cache) + QStringLiteral("/PDFView.jpg");
 }
 
 bool MakePreviewImageFolders(const QString& file)

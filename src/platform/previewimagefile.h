@@ -2,11 +2,12 @@
 
 #include <QString>
 
-// The file the page preview renders PDF pages into: the documents folder, then "VED Ivivovuz", "Durudi" and
-// "Merge_Images", then "PDFView.jpg". Nothing is created here: the folders are made when a page is first
-// rendered (MakePreviewImageFolders), so that a program that never shows a PDF page leaves no trace.
+// The file the page preview renders PDF pages into: "PDFView.jpg" in the program's cache folder
+// (~/.cache/Vellumo/ on Linux). Nothing is created here: the folder is made when a page is first rendered
+// (MakePreviewImageFolders), so that a program that never shows a PDF page leaves no trace.
 QString PreviewImageFile();
-// The same below a given documents folder.
+// Where earlier versions rendered below a given documents folder: "VED Ivivovuz", "Durudi" and "Merge_Images",
+// then "PDFView.jpg".
 QString PreviewImageFileIn(const QString& documentsFolder);
 
 // Creates each missing folder on the way to `file`. A file standing where a folder should be is left alone;

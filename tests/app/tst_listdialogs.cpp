@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -86,6 +87,12 @@ public:
     };
     QList<Opened> opened;
 
+    QStringList chooseFilesToOpen(QWidget* parent, const QString& title, const QString& folder,
+                                  const QString& filter) override
+    {
+        opened.append({folder, filter, false});
+        return ScriptedPrompts::chooseFilesToOpen(parent, title, folder, filter);
+    }
     QString chooseFileToOpen(QWidget* parent, const QString& title, const QString& folder,
                              const QString& filter) override
     {
@@ -271,6 +278,113 @@ class TestListDialogs : public QObject
 private slots:
     void cleanup() { PdfComponent::setCreationFailsForTesting(false); }
 
+    // File > Recent Lists holds the list files last imported or exported, newest first, across sessions; the file
+    // dialogs open where the same kind of file was last chosen.
+    void recentListsAndLastFolders()
+    {
+        Harness h;
+        QVERIFY(testsupport::writeNumberedPdf(h.path(QStringLiteral("a.pdf")), 1));
+        QVERIFY(QDir(h.dir.path()).mkpath(QStringLiteral("lists")));
+        QVERIFY(QDir(h.dir.path()).mkpath(QStringLiteral("pictures")));
+        const QString first = h.path(QStringLiteral("lists/first.lis"));
+        const QString second = h.path(QStringLiteral("lists/second.lis"));
+        const auto menuTexts = [&h] {
+            QStringList texts;
+            for (QAction* action : h.frame->recentListsMenu()->actions())
+                texts.append(action->isSeparator() ? QStringLiteral("|") : action->text());
+            return texts;
+        };
+        QCOMPARE(menuTexts(), QStringList{"No recent lists"});
+
+        h.prompts.answerFiles({h.path(QStringLiteral("a.pdf"))});
+        h.trigger("menuAddFiles");
+        h.prompts.answerSaveFile(first);
+        h.trigger("menuExportList");
+        h.prompts.answerSaveFile(h.path(QStringLiteral("lists/second")));
+        h.trigger("menuExportList");
+        QCOMPARE(menuTexts(), (QStringList{"&1 second.lis", "&2 first.lis", "|", "&Clear Recent Lists"}));
+        // Add Files opens where the files came from, Export List where the last list went.
+        h.prompts.answerFiles({});
+        h.trigger("menuAddFiles");
+        QCOMPARE(h.prompts.opened.at(0).place, QString());
+        QCOMPARE(h.prompts.opened.at(1).place, QStringLiteral("New File List.lis"));
+        QCOMPARE(h.prompts.opened.at(2).place, h.path(QStringLiteral("lists/New File List.lis")));
+        QCOMPARE(h.prompts.opened.at(3).place, h.dir.path());
+
+        // Chosen from the menu, a list is imported and becomes the newest.
+        QAction* older = h.frame->recentListsMenu()->actions().at(1);
+        older->trigger();
+        QCOMPARE(h.list.size(), 2);
+        QCOMPARE(menuTexts().mid(0, 2), (QStringList{"&1 first.lis", "&2 second.lis"}));
+
+        // One that has gone is said and forgotten.
+        QVERIFY(QFile::remove(second));
+        h.prompts.answerButton(QMessageBox::Ok);
+        h.frame->recentListsMenu()->actions().at(1)->trigger();
+        QCOMPARE(h.prompts.messages().last(),
+                 QStringLiteral("The list file \"%1\" no longer exists.").arg(QDir::toNativeSeparators(second)));
+        QCOMPARE(h.list.size(), 2);
+        QCOMPARE(menuTexts(), (QStringList{"&1 first.lis", "|", "&Clear Recent Lists"}));
+        QVERIFY(h.prompts.unexpected().isEmpty());
+
+        // The next session remembers them, and the folders.
+        FramePaths paths;
+        paths.startupOptions = h.path(QStringLiteral("options.ini"));
+        paths.settingsFolder = h.dir.path() + QLatin1Char('/');
+        MergeFileList otherList;
+        RecordingPrompts otherPrompts;
+        CMainFrame next(otherList, otherPrompts, h.desktop, paths);
+        QCOMPARE(next.recentPlaces().lists(), QStringList{first});
+        otherPrompts.answerFile(QString());
+        next.commandAction(QStringLiteral("menuImportList"))->trigger();
+        QCOMPARE(otherPrompts.opened.value(0).place, h.path(QStringLiteral("lists")));
+    }
+
+    // The dialog names the document, says when the last password was wrong, and shows what is typed on request.
+    void passwordDialogTexts()
+    {
+        Harness h;
+        QVERIFY(writeLockedPdf(h.path(QStringLiteral("locked.pdf")), 1, QStringLiteral("secret")));
+        h.add({h.path(QStringLiteral("locked.pdf"))});
+        h.view()->selectAndFocusRow(0);
+
+        struct Seen
+        {
+            QString prompt;
+            bool wrongShown = false;
+            QLineEdit::EchoMode echo = QLineEdit::Password;
+            QLineEdit::EchoMode echoWhenShown = QLineEdit::Password;
+        };
+        QList<Seen> seen;
+        const auto look = [&seen](QDialog* dialog, const QString& answer) {
+            auto* d = qobject_cast<CInputPassword*>(dialog);
+            QVERIFY(d);
+            Seen s;
+            s.prompt = d->promptLabel()->text();
+            s.wrongShown = d->wrongPasswordLabel()->isVisible();
+            s.echo = d->passwordEdit()->echoMode();
+            d->showPasswordBox()->click();
+            s.echoWhenShown = d->passwordEdit()->echoMode();
+            seen.append(s);
+            QTest::keyClicks(d->passwordEdit(), answer);
+            QTest::keyClick(d->passwordEdit(), Qt::Key_Return);
+        };
+        ModalDriver driver({[&](QDialog* d) { look(d, QStringLiteral("wrong")); },
+                            [&](QDialog* d) { look(d, QStringLiteral("secret")); }});
+        h.trigger("toolPassword");
+
+        QCOMPARE(driver.served(), 2);
+        QCOMPARE(seen.size(), 2);
+        for (const Seen& s : seen) {
+            QCOMPARE(s.prompt, QStringLiteral("&Password of locked.pdf:"));
+            QCOMPARE(s.echo, QLineEdit::Password);
+            QCOMPARE(s.echoWhenShown, QLineEdit::Normal);
+        }
+        QVERIFY(!seen.at(0).wrongShown);
+        QVERIFY(seen.at(1).wrongShown);
+        QCOMPARE(h.list.at(0).Accessible, 1);
+    }
+
     void passwordDialog_data()
     {
         QTest::addColumn<QStringList>("answers");
@@ -312,7 +426,7 @@ private slots:
             QCOMPARE(item.FilePassword, QStringLiteral("secret"));
             QCOMPARE(item.FilePageCount, 3);
             QCOMPARE(item.StateIcon, int(CMergeFileItem::IconPdfUnlocked));
-            QCOMPARE(h.cell(1, ListColumn::Password), QStringLiteral("Unlocked Succeed!"));
+            QCOMPARE(h.cell(1, ListColumn::Password), QStringLiteral("Unlocked"));
             QCOMPARE(h.cell(1, ListColumn::Pages), QStringLiteral("3"));
             QCOMPARE(h.cell(1, ListColumn::MergeMethod), QStringLiteral("Whole"));
             // The page field follows the unlocked entry, and the command is no longer offered for it.
@@ -400,7 +514,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(h.path(QStringLiteral("saved"))));
         QCOMPARE(h.prompts.opened.size(), 1);
         QCOMPARE(h.prompts.opened.at(0).place, QStringLiteral("New File List.lis"));
-        QCOMPARE(h.prompts.opened.at(0).filter, QStringLiteral("PDF List Flies(*.lis)"));
+        QCOMPARE(h.prompts.opened.at(0).filter, QStringLiteral("PDF lists (*.lis)"));
         QVERIFY(h.prompts.opened.at(0).confirmOverwrite);
 
         // Importing while the list is still there doubles it; the name without its extension finds the file too.
@@ -408,8 +522,9 @@ private slots:
         h.trigger("menuImportList");
         h.prompts.answerFile(h.path(QStringLiteral("saved")));
         h.trigger("menuImportList");
-        QCOMPARE(h.prompts.opened.at(1).filter, QStringLiteral("PDF List Flies(*.lis)"));
-        QVERIFY(h.prompts.opened.at(1).place.isEmpty());
+        QCOMPARE(h.prompts.opened.at(1).filter, QStringLiteral("PDF lists (*.lis)"));
+        // The import dialog opens where the list was just exported.
+        QCOMPARE(h.prompts.opened.at(1).place, h.dir.path());
         QVERIFY2(h.prompts.messages().isEmpty(), qPrintable(h.prompts.messages().join(u'|')));
         QCOMPARE(h.prompts.pendingAnswers(), 0);
 
@@ -434,7 +549,7 @@ private slots:
         ModalDriver driver({answerPassword(QStringLiteral("secret"), &faults)});
         h.trigger("menuPassword");
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u',')));
-        QCOMPARE(h.cell(4, ListColumn::Password), QStringLiteral("Unlocked Succeed!"));
+        QCOMPARE(h.cell(4, ListColumn::Password), QStringLiteral("Unlocked"));
         QCOMPARE(h.cell(4, ListColumn::Pages), QStringLiteral("3"));
         QCOMPARE(h.cell(4, ListColumn::MergeMethod), QStringLiteral("N/A"));
         QCOMPARE(h.cell(1, ListColumn::Password), QStringLiteral("Locked"));

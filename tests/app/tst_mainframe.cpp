@@ -641,6 +641,73 @@ private slots:
         QVERIFY(!QFileInfo::exists(h.paths().startupOptions));
     }
 
+    // The settings folder may not exist yet on a first run: it is made when the options are first saved, and a
+    // save that cannot be done is said, with where and why.
+    void optionsSavedIntoAMissingFolder_data()
+    {
+        QTest::addColumn<bool>("blocked");
+        QTest::newRow("folder created") << false;
+        QTest::newRow("folder cannot be created") << true;
+    }
+    void optionsSavedIntoAMissingFolder()
+    {
+        QFETCH(bool, blocked);
+        Harness h;
+        FramePaths paths = h.paths();
+        paths.settingsFolder = h.dir.filePath(QStringLiteral("config/Vellumo/"));
+        if (blocked) {
+            QFile block(h.dir.filePath(QStringLiteral("config")));
+            QVERIFY(block.open(QIODevice::WriteOnly));
+        }
+        ConfirmingFrame frame(h.list, h.prompts, h.desktop, paths);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        if (blocked)
+            h.prompts.answerButton(QMessageBox::Ok);
+        XStatusPane* image = frame.statusPanes()->pane(CMainFrame::PaneImageDpi);
+        QTest::mouseDClick(image, Qt::LeftButton, Qt::NoModifier, image->rect().center());
+
+        QVERIFY(h.prompts.unexpected().isEmpty());
+        const QString file = paths.settingsFolder + QStringLiteral("options.ini");
+        MergeOptions saved;
+        QCOMPARE(saved.load(file), !blocked);
+        if (blocked) {
+            QCOMPARE(h.prompts.asked().size(), 1);
+            QCOMPARE(h.prompts.asked().first().icon, QMessageBox::Warning);
+            QCOMPARE(h.prompts.asked().first().text,
+                     QStringLiteral("Your options could not be saved to %1: the folder %2 cannot be created.\nThey are "
+                                    "lost when the program ends.")
+                         .arg(file, h.dir.filePath(QStringLiteral("config/Vellumo"))));
+        } else {
+            QVERIFY(h.prompts.asked().isEmpty());
+            QCOMPARE(saved.title, QStringLiteral("Annual report"));
+        }
+        // What was confirmed holds for this session either way.
+        QCOMPARE(frame.options().title, QStringLiteral("Annual report"));
+    }
+
+    void optionsOfAnEarlierVersionAreTakenOver()
+    {
+        Harness h;
+        FramePaths paths = h.paths();
+        paths.startupOptions = h.dir.filePath(QStringLiteral("config/Vellumo/options.ini"));
+        paths.legacyOptions = h.dir.filePath(QStringLiteral("Documents/Korvane Software/Durudi/options.ini"));
+        MergeOptions earlier;
+        earlier.fontColor = 16777215;
+        earlier.imageDpi = 150;
+        QVERIFY(QDir().mkpath(QFileInfo(paths.legacyOptions).absolutePath()));
+        QVERIFY(earlier.save(paths.legacyOptions));
+
+        CMainFrame frame(h.list, h.prompts, h.desktop, paths);
+        QCOMPARE(frame.options().imageDpi, 150);
+        QCOMPARE(frame.options().fontColor, 16777215);
+        QVERIFY(!QFileInfo::exists(paths.legacyOptions));
+        MergeOptions moved;
+        QVERIFY(moved.load(paths.startupOptions));
+        QCOMPARE(moved.imageDpi, 150);
+        QVERIFY(h.prompts.asked().isEmpty());
+    }
+
     void rowTexts_data()
     {
         QTest::addColumn<CMergeFileItem>("item");
@@ -658,7 +725,7 @@ private slots:
                                     << int(CMergeFileItem::IconPdfUnreadable);
         QTest::newRow("opened with a password")
             << entry(QStringLiteral("p.pdf"), 2, 1, QStringLiteral("pw"))
-            << QStringList{"p.pdf", "2", "Whole", "Unlocked Succeed!", "2.00 KB", "/data/p.pdf", ""}
+            << QStringList{"p.pdf", "2", "Whole", "Unlocked", "2.00 KB", "/data/p.pdf", ""}
             << int(CMergeFileItem::IconPdfUnlocked);
         CMergeFileItem fresh = entry(QStringLiteral("n.pdf"));
         fresh.StateIcon = -1;
@@ -882,7 +949,7 @@ private slots:
         }
         QCOMPARE(titles, (QStringList{"&File", "&Action", "&Tools", "&Help"}));
         QCOMPARE(texts.at(0), QStringLiteral("Add Files,Add Files from Folder,Remove,Remove All,|,Open File,"
-                                             "Open File Location,|,Import List,Export List,|,Exit"));
+                                             "Open File Location,|,Import List,Export List,Recent &Lists,|,Exit"));
         QCOMPARE(texts.at(1), QStringLiteral("Move First,Move Up,Move Down,Move Last,|,Password,|,Merge Method...,|,"
                                              "Merge"));
         QCOMPARE(texts.at(2), QStringLiteral("Options..."));

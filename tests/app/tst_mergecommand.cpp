@@ -11,6 +11,7 @@
 #include "windowharness.h"
 
 #include <QAccessible>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
@@ -27,8 +28,9 @@ namespace {
 
 const QString kLocked = QStringLiteral("This file is locked, please enter password at first.");
 const QString kCancelQuestion = QStringLiteral("Do you want to cancel the process?");
-const QString kCancelled = QStringLiteral("User cancel the process!");
-const QString kFinished = QStringLiteral("Merge the PDF documents finished.\r\n\r\nDo you want to open the directory?");
+const QString kCancelled = QStringLiteral("Merge stopped. No output was written.");
+const QString kOpenFolder = QStringLiteral("Do you want to open the folder of the output?");
+const QString kFinished = QStringLiteral("The merge finished.\n\n") + kOpenFolder;
 const QString kStopping = QStringLiteral("Stopping process, please wait...");
 
 testsupport::PageSpec page(const QString& text)
@@ -486,8 +488,10 @@ private slots:
             QVERIFY(!stopEnabledAfter);
             QCOMPARE(texts(prompts.asked()), QStringList({QStringLiteral("Save As"), kCancelQuestion, kCancelled}));
             QCOMPARE(prompts.asked().last().icon, QMessageBox::Information);
-            QCOMPARE(notes(h.list), QStringList({QStringLiteral("Merged OK"), QStringLiteral("Merged OK"), QString(),
-                                                 QString(), QString()}));
+            // Nothing was written: the rows reported while merging say so.
+            const QString notMerged = QStringLiteral("Not merged: the merge was stopped");
+            QCOMPARE(notes(h.list), QStringList({notMerged, notMerged, QString(), QString(), QString()}));
+            QCOMPARE(rowImages(h.view()), QList<int>(5, CMergeFileItem::IconPdfReady));
             QVERIFY(!QFileInfo::exists(output));
         } else {
             QVERIFY(pauseEnabledAfter);
@@ -597,8 +601,72 @@ private slots:
         const ScriptedPrompts::Asked warning = h.script().asked().at(1);
         QCOMPARE(warning.icon, QMessageBox::Warning);
         QVERIFY2(warning.text.contains(QStringLiteral("The output was not protected")), qPrintable(warning.text));
-        QCOMPARE(h.script().asked().at(2).text, kFinished);
+        // Not everything asked for is in the output: the merge is not called finished.
+        QCOMPARE(h.script().asked().at(2).text, kOpenFolder);
         QCOMPARE(testsupport::pageCount(output), 1);
+    }
+
+    void failedEntriesAreNamedAndShown()
+    {
+        WindowHarness h;
+        const QStringList pdfs = numberedPdfs(h.dir.path(), 4, 2);
+        h.openWith(probed(pdfs));
+        // Gone since they were added: unreadable when the merge comes to them.
+        QVERIFY(QFile::remove(pdfs.at(1)));
+        QVERIFY(QFile::remove(pdfs.at(3)));
+        // A range that names no page of its file adds nothing either.
+        MergeMethod beyond;
+        beyond.Type = MergeMethodType::Range;
+        beyond.RangeText = QStringLiteral("9");
+        h.list[2].Method = beyond;
+        h.view()->refreshRow(2);
+        h.view()->listView()->horizontalHeader()->resizeSection(int(ListColumn::Path), 2000);
+
+        const QString output = h.dir.filePath(QStringLiteral("out.pdf"));
+        h.script().answerSaveFile(output);
+        h.script().answerButton(QMessageBox::Yes); // show them
+        h.script().answerButton(QMessageBox::No);  // the folder
+        h.frame->merge();
+
+        QVERIFY(h.script().unexpected().isEmpty());
+        QCOMPARE(texts(h.script().asked()),
+                 QStringList({QStringLiteral("Save As"),
+                              QStringLiteral("The output was written, but 2 of 4 files could not be merged and 1 file "
+                                             "gave no page.\nNot merged: f2.pdf, f4.pdf\nNo page taken from: "
+                                             "f3.pdf\n\nDo you want to see them in the list?"),
+                              kOpenFolder}));
+        QCOMPARE(h.script().asked().at(1).icon, QMessageBox::Warning);
+        QCOMPARE(testsupport::pageCount(output), 2);
+        QCOMPARE(h.view()->selectedRows(), QList<int>({1, 2, 3}));
+        // The results can be read without scrolling, beside the names.
+        QTableView* table = h.view()->listView();
+        QHeaderView* header = table->horizontalHeader();
+        const int information = int(ListColumn::Information);
+        QCOMPARE(header->sectionViewportPosition(int(ListColumn::Name)), 0);
+        QVERIFY(header->sectionViewportPosition(information) >= 0);
+        QVERIFY2(header->sectionViewportPosition(information) + header->sectionSize(information) <=
+                     table->viewport()->width(),
+                 qPrintable(QString::number(header->sectionViewportPosition(information))));
+    }
+
+    void bookmarksLeftOutByRuleAreNamed()
+    {
+        WindowHarness h;
+        MergeMethod mix;
+        mix.Type = MergeMethodType::Mix;
+        h.openWith(probed(numberedPdfs(h.dir.path(), 2, 2), {MergeMethod(), mix}));
+        MergeOptions& options = h.frame->options();
+        options.createBookmarks = true;
+        options.fileNameAsRoot = true;
+        h.script().answerSaveFile(h.dir.filePath(QStringLiteral("out.pdf")));
+        h.script().answerButton(QMessageBox::No);
+        h.frame->merge();
+        QVERIFY(h.script().unexpected().isEmpty());
+        QCOMPARE(texts(h.script().asked()),
+                 QStringList({QStringLiteral("Save As"),
+                              QStringLiteral("The merge finished.\nBookmarks were not added: they are never added when "
+                                             "a file's pages are mixed or repeated.\n\n") +
+                                  kOpenFolder}));
     }
 
     void workerThatCannotStart()

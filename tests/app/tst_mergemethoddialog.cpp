@@ -101,15 +101,19 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<int>("expectedCaret");
         QTest::newRow("leading comma") << "," << 1 << "" << 0;
-        QTest::newRow("leading minus") << "-3" << 1 << "" << 0;
+        QTest::newRow("last page") << "-1" << 2 << "-1" << 2;
+        QTest::newRow("to the second page from the end") << "2--1" << 4 << "2--1" << 4;
+        QTest::newRow("leading double minus") << "--" << 2 << "-" << 1;
         QTest::newRow("second comma") << "3,," << 3 << "3," << 2;
-        QTest::newRow("second minus") << "1--" << 3 << "1-" << 2;
-        QTest::newRow("doubled comma drops the rest") << "3,,5" << 3 << "3," << 2;
+        QTest::newRow("third minus") << "1---" << 4 << "1--" << 3;
+        QTest::newRow("doubled comma: the second goes") << "3,,5" << 3 << "3,5" << 2;
+        QTest::newRow("double minus after a comma") << "1,--2" << 4 << "1,-2" << 3;
         QTest::newRow("letter taken out") << "12a-3" << 3 << "12-3" << 2;
         QTest::newRow("every stray character") << "1 , 2" << 5 << "1,2" << 2;
-        QTest::newRow("stray then leading comma") << "x,5" << 1 << "" << 0;
+        QTest::newRow("stray then leading comma") << "x,5" << 1 << "5" << 0;
         QTest::newRow("valid text untouched") << "3,10,12-15" << 10 << "3,10,12-15" << 10;
-        QTest::newRow("comma minus left to the check") << "3,-5" << 4 << "3,-5" << 4;
+        QTest::newRow("comma minus") << "3,-5" << 4 << "3,-5" << 4;
+        QTest::newRow("open end left to the check") << "5-" << 2 << "5-" << 2;
     }
     void typingRule()
     {
@@ -129,7 +133,9 @@ private slots:
         QTest::newRow("comma into empty field") << "," << "";
         QTest::newRow("second comma after 3,") << "3,," << "3,";
         QTest::newRow("letters and blanks ignored") << "1a 2-b3" << "12-3";
-        QTest::newRow("double minus") << "2--5" << "2-5";
+        QTest::newRow("from the end") << "2--1" << "2--1";
+        QTest::newRow("last page") << "-1" << "-1";
+        QTest::newRow("three minus") << "2---5" << "2--5";
         QTest::newRow("example of the label") << "3,10,12-15" << "3,10,12-15";
     }
     void typingInTheField()
@@ -302,15 +308,58 @@ private slots:
     {
         OpenDialog o(method(MergeMethodType::Whole));
         clickMethod(o.dialog, 1);
+        o.prompts.answerButton(QMessageBox::Ok);
         QTest::mouseClick(o.dialog.okButton(), Qt::LeftButton);
         QVERIFY(o.dialog.isVisible());
         QVERIFY(o.dialog.rangeEdit()->hasFocus());
-        QVERIFY(o.prompts.asked().isEmpty());
+        // Why nothing happened is said.
+        QCOMPARE(o.prompts.asked().size(), 1);
+        QCOMPARE(o.prompts.asked().first().text,
+                 QStringLiteral("Type the pages to take first, for example 3,10,12-15, or -1 for the last page."));
+        o.prompts.clear();
         // With a range it closes.
         QTest::keyClicks(o.dialog.rangeEdit(), QStringLiteral("2-4"));
         QTest::mouseClick(o.dialog.okButton(), Qt::LeftButton);
         QVERIFY(!o.dialog.isVisible());
         QCOMPARE(o.dialog.method(), method(MergeMethodType::Range, QStringLiteral("2-4")));
+    }
+
+    // A range may name pages the file does not have: the dialog says how many it has, as the range is typed.
+    void rangeBeyondTheFileIsPointedOut_data()
+    {
+        QTest::addColumn<int>("pageCount");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("inside") << 8 << "2--1" << "";
+        QTest::newRow("last page") << 8 << "-1" << "";
+        QTest::newRow("partly beyond") << 8 << "7-10" << "Pages beyond the file are left out: this file has 8 pages.";
+        QTest::newRow("wholly beyond") << 8 << "9,12" << "No page of this range is in the file: this file has 8 pages.";
+        QTest::newRow("before the first page") << 1 << "-2"
+                                               << "No page of this range is in the file: this file has "
+                                                  "1 page.";
+        QTest::newRow("page count unknown") << -1 << "9" << "";
+    }
+    void rangeBeyondTheFileIsPointedOut()
+    {
+        QFETCH(int, pageCount);
+        QFETCH(QString, keys);
+        QFETCH(QString, note);
+        ScriptedPrompts prompts;
+        CDialogMergeMethod dialog(prompts);
+        dialog.setMethod(method(MergeMethodType::Range, QString()));
+        dialog.setPageCount(pageCount);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.rangeEdit()->setFocus();
+        QTest::keyClicks(dialog.rangeEdit(), keys);
+        QCOMPARE(dialog.rangeEdit()->text(), keys);
+        QCOMPARE(dialog.rangeNote()->text(), note);
+        QCOMPARE(dialog.rangeNote()->isVisible(), !note.isEmpty());
+        // Only a note: OK still takes the range.
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.method().RangeText, keys);
+        QVERIFY(prompts.asked().isEmpty());
     }
 
     void enterWithAnInvalidRangeStays()
@@ -357,6 +406,30 @@ private slots:
         QTest::mouseClick(o.dialog.okButton(), Qt::LeftButton);
         QCOMPARE(o.dialog.result(), int(QDialog::Accepted));
         QTEST(o.dialog.method(), "stored");
+    }
+
+    // A method has one name: the dialog's buttons, the list's texts and the user guide use the same words, and the
+    // dialog says in one line what Mix and Repeat do.
+    void methodNamesAgree()
+    {
+        OpenDialog o(method(MergeMethodType::Whole));
+        const MergeMethod shownInList[] = {
+            method(MergeMethodType::Whole), method(MergeMethodType::Range, QStringLiteral("1")),
+            method(MergeMethodType::Mix), method(MergeMethodType::ReverseMix), method(MergeMethodType::Repeat)};
+        QFile guideFile(QStringLiteral(VELLUMO_SOURCE_DIR "/res/help/guide.md"));
+        QVERIFY(guideFile.open(QIODevice::ReadOnly));
+        const QString guide = QString::fromUtf8(guideFile.readAll());
+        for (int i = 0; i < 5; ++i) {
+            const QString name = o.dialog.methodButton(i)->text().remove(QLatin1Char('&'));
+            const QString listed = FormatMergeMethod(shownInList[i]);
+            QVERIFY2(listed == name || listed.startsWith(name + QLatin1Char(':')) ||
+                         listed.startsWith(name + QStringLiteral(" every:")),
+                     qPrintable(name + QStringLiteral(" / ") + listed));
+            QVERIFY2(guide.contains(QStringLiteral("\n| ") + name + QLatin1Char(' ')), qPrintable(name));
+        }
+        QCOMPARE(o.dialog.explanation()->text(), QStringLiteral("Mix takes pages from each mixed file in turn; Repeat "
+                                                                "puts the whole file again into every turn."));
+        QVERIFY(o.dialog.explanation()->isVisible());
     }
 
     void keyboardAndNames()

@@ -20,6 +20,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -244,7 +245,7 @@ private slots:
     void lockedEntryKeepsOutputPreviewOff();
     void sheetsOfFourPages_data();
     void sheetsOfFourPages();
-    void imageKeepsAspectPdfIsStretched();
+    void picturesAndPagesKeepTheirProportions();
     void scaledPagePlacement_data();
     void scaledPagePlacement();
     void pageNumberPlacement_data();
@@ -499,7 +500,7 @@ void TestPagePreview::sheetsOfFourPages()
     QVERIFY(h.view()->listView()->hasFocus());
 }
 
-void TestPagePreview::imageKeepsAspectPdfIsStretched()
+void TestPagePreview::picturesAndPagesKeepTheirProportions()
 {
     Harness h;
     const QString image = h.file(QStringLiteral("wide.png"));
@@ -524,11 +525,15 @@ void TestPagePreview::imageKeepsAspectPdfIsStretched()
 
     h.showRow(1);
     shown = h.shown();
-    // The landscape page fills the portrait canvas: its top band spans the first sixteenth of the height.
-    QCOMPARE(bandIn(shown, kCanvas), 1);
-    QVERIFY(dark(shown, 2, 10));
-    QVERIFY(dark(shown, 283, 10));
-    QVERIFY(allWhite(shown, QRect(0, 40, 286, 368)));
+    // The landscape page keeps its shape too: 286 wide, so 202 high, centred with 103 rows of white above; its top
+    // band spans the first sixteenth of the page, not of the canvas.
+    const QRect page(0, 103, 286, 202);
+    QVERIFY(allWhite(shown, QRect(0, 0, 286, 102)));
+    QVERIFY(allWhite(shown, QRect(0, 306, 286, 102)));
+    QCOMPARE(bandIn(shown, page), 1);
+    QVERIFY(dark(shown, 2, 108));
+    QVERIFY(dark(shown, 283, 108));
+    QVERIFY(allWhite(shown, QRect(0, 120, 286, 184)));
 }
 
 void TestPagePreview::scaledPagePlacement_data()
@@ -744,7 +749,8 @@ void TestPagePreview::hugePageIsRenderedAtPictureSize()
     timer.start();
     h.showRow(0);
     qInfo("huge page shown after %lld ms", timer.elapsed());
-    QCOMPARE(bandIn(h.shown(), kCanvas), 3);
+    // A square page: 286 pixels a side, centred.
+    QCOMPARE(bandIn(h.shown(), QRect(0, 61, 286, 286)), 3);
     QImageReader rendered(h.preview()->renderFile());
     const QSize size = rendered.size();
     QVERIFY(size.isValid());
@@ -935,10 +941,17 @@ void TestPagePreview::outputPreviewShowsWhatTheMergeWrites()
         h.typePage(QString::number(page));
         QCOMPARE(h.edit()->text(), QString::number(page));
         const QImage preview = h.shown().convertToFormat(QImage::Format_Grayscale8);
-        const QImage written = testsupport::renderPage(job.outputPath, page, 72)
-                                   .scaled(kCanvas.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                   .convertToFormat(QImage::Format_Grayscale8);
-        QVERIFY(!written.isNull());
+        // The written page in its proportions, centred on the canvas, as the preview shows a page.
+        const QImage page72 = testsupport::renderPage(job.outputPath, page, 72);
+        QVERIFY(!page72.isNull());
+        const QImage fitted = page72.scaled(kCanvas.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QImage written(kCanvas.size(), QImage::Format_RGB32);
+        written.fill(Qt::white);
+        {
+            QPainter painter(&written);
+            painter.drawImage((kCanvas.width() - fitted.width()) / 2, (kCanvas.height() - fitted.height()) / 2, fitted);
+        }
+        written = written.convertToFormat(QImage::Format_Grayscale8);
         // Alike pixel by pixel but for the edges of what is drawn and the fonts' small differences.
         int differing = 0;
         for (int y = 0; y < kCanvas.height(); ++y) {

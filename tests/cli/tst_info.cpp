@@ -68,15 +68,14 @@ private slots:
                                      << QList<QStringList>{row("gone.pdf", "0", "N/A", "", "0 bytes")} << 3;
         QTest::newRow("locked") << QStringList{"locked.pdf"}
                                 << QList<QStringList>{row("locked.pdf", "Unknown", "N/A", "Locked", "*")} << 3;
-        QTest::newRow("password opens it")
-            << QStringList{"--password", "open sesame", "locked.pdf"}
-            << QList<QStringList>{row("locked.pdf", "2", "Whole", "Unlocked Succeed!", "*")} << 0;
+        QTest::newRow("password opens it") << QStringList{"--password", "open sesame", "locked.pdf"}
+                                           << QList<QStringList>{row("locked.pdf", "2", "Whole", "Unlocked", "*")} << 0;
         QTest::newRow("wrong password") << QStringList{"--password=open", "locked.pdf"}
                                         << QList<QStringList>{row("locked.pdf", "Unknown", "N/A", "Locked", "*")} << 3;
         QTest::newRow("password applies to the files after it")
             << QStringList{"locked.pdf", "--password", "open sesame", "locked.pdf", "three.pdf"}
             << QList<QStringList>{row("locked.pdf", "Unknown", "N/A", "Locked", "*"),
-                                  row("locked.pdf", "2", "Whole", "Unlocked Succeed!", "*"),
+                                  row("locked.pdf", "2", "Whole", "Unlocked", "*"),
                                   row("three.pdf", "3", "Whole", "", "*")}
             << 3;
         QTest::newRow("order and duplicates kept")
@@ -203,7 +202,7 @@ private slots:
         for (qsizetype i = 0; i < unlockedLines.size(); ++i) {
             const QStringList fields = unlockedLines.at(i).split(QLatin1Char('\t'));
             QCOMPARE(fields.size(), 7);
-            QVERIFY2(fields.at(3) == QLatin1String("Unlocked Succeed!") && fields.at(1) != QLatin1String("Unknown"),
+            QVERIFY2(fields.at(3) == QLatin1String("Unlocked") && fields.at(1) != QLatin1String("Unknown"),
                      qPrintable(lockedFiles.at(i) + QStringLiteral(": ") + unlockedLines.at(i)));
         }
     }

@@ -501,14 +501,14 @@ private slots:
 
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 2);
-        QVERIFY2(terminal.contains("User cancel the process!"), terminal.right(500).constData());
+        QVERIFY2(terminal.contains("Merge stopped."), terminal.right(500).constData());
         QVERIFY(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
-        // Entries merged before the stop keep their result; the others say they were not merged.
+        // Nothing was written: entries taken before the stop and those never reached alike say they were not merged.
         const QStringList lines =
             QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 8000);
-        QVERIFY(lines.constFirst().endsWith(QLatin1String("\tMerged OK")));
-        QVERIFY(lines.constLast().endsWith(QLatin1String("\tNot merged")));
+        QVERIFY(lines.constFirst().endsWith(QLatin1String("\tNot merged: the merge was stopped")));
+        QVERIFY(lines.constLast().endsWith(QLatin1String("\tNot merged: the merge was stopped")));
     }
 };
 

@@ -247,7 +247,7 @@ private slots:
 
         OnePassword prompt(QStringLiteral("owner"));
         QCOMPARE(UnlockEntry(back, prompt), UnlockResult::Unlocked);
-        QCOMPARE(RowTexts(back).mid(1, 3), (QStringList{"4", "N/A", "Unlocked Succeed!"}));
+        QCOMPARE(RowTexts(back).mid(1, 3), (QStringList{"4", "N/A", "Unlocked"}));
         QCOMPARE(back.Method.Type, MergeMethodType::NotAvailable);
     }
 

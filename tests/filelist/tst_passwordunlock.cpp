@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(item.StateIcon, int(CMergeFileItem::IconPdfUnlocked));
         QCOMPARE(item.Title, QStringLiteral("Secret title"));
         QCOMPARE(item.FileNote, QStringLiteral("note"));
-        QCOMPARE(RowText(item, ListColumn::Password), QStringLiteral("Unlocked Succeed!"));
+        QCOMPARE(RowText(item, ListColumn::Password), QStringLiteral("Unlocked"));
         QCOMPARE(RowText(item, ListColumn::Pages), QString::number(pages));
         QCOMPARE(RowText(item, ListColumn::MergeMethod), QStringLiteral("Range:1-2"));
     }

@@ -43,7 +43,7 @@ private slots:
             << QStringList{"a.pdf", "Unknown", "N/A", "Locked", "1.50 KB", "/docs/a.pdf", "Merged OK"};
         QTest::newRow("unlocked with a password")
             << entry(1, QStringLiteral("secret"), 4, 4, MergeMethodType::Mix)
-            << QStringList{"a.pdf", "4", "Mix every:1", "Unlocked Succeed!", "1.50 KB", "/docs/a.pdf", "Merged OK"};
+            << QStringList{"a.pdf", "4", "Mix every:1", "Unlocked", "1.50 KB", "/docs/a.pdf", "Merged OK"};
         QTest::newRow("unreadable pdf") << entry(1, {}, 0, 5, MergeMethodType::NotAvailable)
                                         << QStringList{"a.pdf", "0", "N/A", "", "1.50 KB", "/docs/a.pdf", "Merged OK"};
         // A locked entry shows that it is locked, never a password it may still carry.

@@ -333,7 +333,7 @@ private slots:
         worker.run();
 
         QCOMPARE(worker.result().outcome, MergeOutcome::Stopped);
-        QCOMPARE(worker.result().message, QStringLiteral("User cancel the process!"));
+        QCOMPARE(worker.result().message, QStringLiteral("Merge stopped. No output was written."));
         QCOMPARE(recorder.results, QStringList{"0:Merged OK:1"}); // merged before the stop, and nothing after
         QCOMPARE(recorder.finishedCount, 1);
         QCOMPARE(folderContents(folder.path()), before);

@@ -106,7 +106,7 @@ private slots:
         QCOMPARE(o.pagesPerSheet, 1);
         QCOMPARE(o.imageDpi, 300);
         QCOMPARE(o.pageEnd, 99999);
-        QCOMPARE(o.fontColor, 16777215);
+        QCOMPARE(o.fontColor, 0);
         QVERIFY(o.promptIfOutputExists && o.promptAfterMerge && o.enlargeSheet);
         QCOMPARE(o.layoutOrder, 1);
         QCOMPARE(o.scalePercent, 100);
@@ -169,7 +169,7 @@ private slots:
             "[Viewer]\nShow=0\nMagnification=0\nOpen to page number=1\nHide Menu Bar=0\nHide Tool Bars=0\n"
             "Hide Window Controls=0\nFit Window=0\nCenter Window=0\nFull Screen=0\n\n"
             "[Page Number]\nAdd page number to output file=0\nPage begin=1\nPage end=99999\nOffset=1\nNumber type=0\n"
-            "Position=0\nPrefix=\nFont=\nIsStanderFont=0\nSize=20\nColor=16777215\n\n"
+            "Position=0\nPrefix=\nFont=\nIsStanderFont=0\nSize=20\nColor=0\n\n"
             "[BookMark]\nBookmark=0\nPDF file with no bookmark=0\nRemove PDF Extension Name=0\nImage File=0\n"
             "Remove Image Extension Name=0\nUse file name as root bookmark=0\nCollapse top level bookmarks=0\n\n"
             "[Page]\nAdd a page for each doucument if the total page number for current PDF is ODD=0\nPageType=0\n"
@@ -180,6 +180,26 @@ private slots:
             "Bottom=0.00\n\n"
             "[StartUp]\nAuto run Tessaro when I login on to Windows=0\nOpenSoftMode=0\n");
         QCOMPARE(QString::fromUtf8(readBytes(path)), expected);
+    }
+
+    // Numbers are black unless a colour was chosen; a colour stored by an earlier version, white included, stays.
+    void pageNumberColour_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("colour");
+        QTest::newRow("no colour stored") << QByteArray("[Page Number]\nSize=12\n") << 0;
+        QTest::newRow("white stored") << QByteArray("[Page Number]\nColor=16777215\n") << 16777215;
+        QTest::newRow("blue stored") << QByteArray("[Page Number]\nColor=16711680\n") << 16711680;
+    }
+    void pageNumberColour()
+    {
+        QFETCH(QByteArray, file);
+        const QString path = pathFor(QStringLiteral("colour.ini"));
+        writeBytes(path, file);
+        MergeOptions o;
+        o.fontColor = 0x123456;
+        QVERIFY(o.load(path));
+        QTEST(o.fontColor, "colour");
     }
 
     void missingKeysTakeDefaults()

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -28,27 +29,56 @@ class TestDesktopIntegration : public QObject
 {
     Q_OBJECT
 private slots:
-    void settingsFolderIsCreatedBelowTheDocuments()
+    void settingsLiveInTheConfigurationFolder()
     {
-        QTemporaryDir documents;
-        const QString folder = SettingsFolderIn(documents.path());
-        QCOMPARE(folder, documents.path() + QStringLiteral("/Korvane Software/Durudi/"));
-        QVERIFY(QFileInfo(folder).isDir());
-        // A second call finds it and keeps what is inside.
-        QVERIFY(writeText(folder + QStringLiteral("options.ini"), "[General]\n"));
-        QCOMPARE(SettingsFolderIn(documents.path() + QLatin1Char('/')), folder);
-        QVERIFY(QFileInfo::exists(folder + QStringLiteral("options.ini")));
+        QStandardPaths::setTestModeEnabled(true);
+        const QString folder = SettingsFolder();
+        QCOMPARE(folder, QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+                                                  QLatin1Char('/')));
+        QCOMPARE(StartupOptionsPath(), folder + QStringLiteral("options.ini"));
+        QVERIFY(!folder.contains(QStringLiteral("Korvane Software")));
+        QStandardPaths::setTestModeEnabled(false);
+        QCOMPARE(LegacyOptionsPathIn(QStringLiteral("/home/ann/Documents/")),
+                 QStringLiteral("/home/ann/Documents/Korvane Software/Durudi/options.ini"));
     }
 
-    void settingsFolderBlockedByAFile()
+    // The options an earlier version left below the documents move to the new place once; a newer file there wins.
+    void legacyOptionsAreMovedOnce_data()
     {
-        // A file where the maker's folder belongs: the path is still given, and writing there fails later.
-        QTemporaryDir documents;
-        QVERIFY(writeText(documents.filePath(QStringLiteral("Korvane Software")), "x"));
-        const QString folder = SettingsFolderIn(documents.path());
-        QCOMPARE(folder, documents.path() + QStringLiteral("/Korvane Software/Durudi/"));
-        QVERIFY(QFileInfo(documents.filePath(QStringLiteral("Korvane Software"))).isFile());
-        QVERIFY(!QFileInfo(folder).exists());
+        QTest::addColumn<bool>("newerExists");
+        QTest::addColumn<bool>("blocked"); // a file stands where the new folder belongs
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("moved into a new folder") << false << false << true;
+        QTest::newRow("a newer file wins") << true << false << false;
+        QTest::newRow("new folder cannot be made") << false << true << false;
+    }
+    void legacyOptionsAreMovedOnce()
+    {
+        QFETCH(bool, newerExists);
+        QFETCH(bool, blocked);
+        QFETCH(bool, moved);
+        QTemporaryDir home;
+        const QString legacy = LegacyOptionsPathIn(home.filePath(QStringLiteral("Documents")));
+        QVERIFY(QDir().mkpath(QFileInfo(legacy).absolutePath()));
+        QVERIFY(writeText(legacy, "[Page Number]\nColor=255\n"));
+        const QString target = home.filePath(QStringLiteral(".config/Vellumo/options.ini"));
+        if (newerExists) {
+            QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+            QVERIFY(writeText(target, "[Image]\nImageDPI=96\n"));
+        }
+        if (blocked)
+            QVERIFY(writeText(home.filePath(QStringLiteral(".config")), "x"));
+
+        QCOMPARE(AdoptLegacyOptions(legacy, target), !blocked);
+        QCOMPARE(QFileInfo::exists(legacy), !moved);
+        if (moved)
+            QCOMPARE(readAll(target), QStringLiteral("[Page Number]\nColor=255\n"));
+        if (newerExists)
+            QCOMPARE(readAll(target), QStringLiteral("[Image]\nImageDPI=96\n"));
+        // Nothing left to move: nothing happens.
+        if (moved)
+            QVERIFY(AdoptLegacyOptions(legacy, target));
+        QVERIFY(MakeFolderFor(target).isEmpty() != blocked);
     }
 
     void programFolder_data()
