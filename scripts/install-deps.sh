@@ -9,6 +9,8 @@ PACKAGES=(
     clang-14 libclang-rt-14-dev clang-format-19
     # Qt 6
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+    # previews of TIFF pages in the window
+    qt6-image-formats-plugins
     # PDF engine: structure, rendering, codecs, fonts
     libqpdf-dev qpdf libpoppler-cpp-dev poppler-utils
     libpng-dev libgif-dev libtiff-dev libjpeg-dev zlib1g-dev
@@ -20,6 +22,8 @@ PACKAGES=(
     xvfb xauth
     # benchmarks: generating their inputs, measuring time and memory
     ghostscript imagemagick time bc img2pdf
+    # peer tools merges are compared with: qpdf (above) and mutool
+    mupdf-tools
 )
 
 missing=()

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -62,11 +63,12 @@ int ProbeFile(const QString& password, const QString& path, CMergeFileItem& item
     item.FileName = fileNameOf(path);
 
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-        // Anything else is taken as a picture; whether it can be read shows only when it is merged.
+        // Anything else is taken as a picture; whether it can be read shows only when it is merged. A multi-page
+        // TIFF gives a page for each of its images.
         item.FilePassword.clear();
         item.Accessible = 1;
         clearMetadata(item);
-        item.FilePageCount = 1;
+        item.FilePageCount = std::max(pdf.ImagePageCount(path), 1);
         item.StateIcon = CMergeFileItem::IconImage;
         return 1;
     }

@@ -12,7 +12,8 @@ class PdfComponent;
 // Fills item from the file at path: size, names, and for a PDF its information, page count and lock state.
 // Returns 1 for an image or an analysed PDF, 0 when the PDF cannot be analysed (locked or unreadable).
 //
-// Any path not ending in ".pdf" (in any case) is a one-page image, whether or not it exists or can be read. A PDF
+// Any path not ending in ".pdf" (in any case) is an image, whether or not it exists or can be read: a multi-page
+// TIFF has as many pages as images, any other picture (an unreadable one too) one page. A PDF
 // keeps the password in FilePassword only when the file is encrypted. A folder, pipe or device named like a PDF
 // is unreadable without being opened, and has size 0. FileNote, MixCursor, Modified, Comment and the method
 // (except for an unreadable PDF, which gets NotAvailable) are left as they were.

@@ -15,7 +15,7 @@ struct CMergeFileItem
     QString FilePath;                // full path of the input
     std::uint64_t FileSize = 0;      // bytes
     QString FilePassword;            // the password that opened it, "" when none was needed, or "Locked"
-    std::int32_t FilePageCount = -1; // -1 not determined (locked), 0 unreadable PDF, 1 for an image
+    std::int32_t FilePageCount = -1; // -1 not determined (locked), 0 unreadable PDF; images: 1, a multi-page TIFF more
     QString FileNote;                // the "Information" column; the merge result goes here
     std::int32_t Accessible = 0;     // 1 readable, 0 locked
     std::int32_t StateIcon = -1;     // row image; see the StateIcon values

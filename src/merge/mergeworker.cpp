@@ -117,25 +117,20 @@ public:
         return keepAppended(index, before, copied);
     }
 
-    bool addImagePage(int index, CMergeFileItem& item) override
+    bool addImagePages(int index, CMergeFileItem& item, const QList<int>& pages) override
     {
-        if (m_pdf.SelectImage(item.ImageId) != 1)
-            return false;
-        // One pixel is one point at 300 dots per inch. Computed wide: a large image at a low resolution would
-        // overflow 32 bits.
-        const qint64 dpi = m_worker.m_job.options.imageDpi;
-        const double width = double(std::max<qint64>(qint64(m_pdf.ImageWidth()) * 300 / dpi, 1));
-        const double height = double(std::max<qint64>(qint64(m_pdf.ImageHeight()) * 300 / dpi, 1));
         m_pdf.SelectDocument(m_output);
-        const int page = m_pdf.NewPage();
-        if (page == 0)
-            return false;
-        if (m_pdf.SelectPage(page) != 1 || m_pdf.SetPageDimensions(width, height) != 1 ||
-            m_pdf.DrawImage(0, height, width, height) != 1) {
-            m_pdf.DeletePages(page, 1);
-            return false;
+        const int before = m_pdf.PageCount();
+        for (int page : pages) {
+            if (!addImagePage(item, page)) {
+                // All or nothing, as for the pages of a PDF.
+                m_pdf.SelectDocument(m_output);
+                if (m_pdf.PageCount() > before)
+                    m_pdf.DeletePages(before + 1, m_pdf.PageCount() - before);
+                return false;
+            }
         }
-        noteAdded(index, 1);
+        noteAdded(index, int(pages.size()));
         return true;
     }
 
@@ -180,6 +175,30 @@ public:
     }
 
 private:
+    // Appends a page showing page `page` (1-based) of the entry's image file: the image loaded when the entry was
+    // opened for page 1, the others loaded as they are needed.
+    bool addImagePage(CMergeFileItem& item, int page)
+    {
+        const int image = page == 1 ? item.ImageId : m_pdf.AddImageFromFile(item.FilePath, page - 1);
+        if (image == 0 || m_pdf.SelectImage(image) != 1)
+            return false;
+        // One pixel is one point at 300 dots per inch. Computed wide: a large image at a low resolution would
+        // overflow 32 bits.
+        const qint64 dpi = m_worker.m_job.options.imageDpi;
+        const double width = double(std::max<qint64>(qint64(m_pdf.ImageWidth()) * 300 / dpi, 1));
+        const double height = double(std::max<qint64>(qint64(m_pdf.ImageHeight()) * 300 / dpi, 1));
+        m_pdf.SelectDocument(m_output);
+        const int added = m_pdf.NewPage();
+        if (added == 0)
+            return false;
+        if (m_pdf.SelectPage(added) != 1 || m_pdf.SetPageDimensions(width, height) != 1 ||
+            m_pdf.DrawImage(0, height, width, height) != 1) {
+            m_pdf.DeletePages(added, 1);
+            return false;
+        }
+        return true;
+    }
+
     void noteAdded(int index, int pages)
     {
         if (index >= 0 && pages > 0 && m_firstOutputPage[index] == 0)
@@ -273,7 +292,8 @@ void MergeWorker::runJob(QString& intermediate)
     emit progressChanged(0);
 
     MergeFileList working = m_job.items;
-    const bool completed = RunSweeps(working, SweepSettings{options.imageDpi, options.padOddDocuments}, sweeper);
+    const bool completed = RunSweeps(
+        working, SweepSettings{options.imageDpi, options.padOddDocuments, options.firstTiffImageOnly}, sweeper);
     m_result.pagesAdded = sweeper.m_counter;
     m_result.failedEntries = sweeper.m_failedEntries;
     m_result.failedIndexes = sweeper.m_failedIndexes;

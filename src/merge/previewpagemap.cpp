@@ -24,9 +24,10 @@ public:
         return true;
     }
 
-    bool addImagePage(int index, CMergeFileItem&) override
+    bool addImagePages(int index, CMergeFileItem&, const QList<int>& pages) override
     {
-        m_map.append({index, 1});
+        for (int page : pages)
+            m_map.append({index, page});
         return true;
     }
 
@@ -78,6 +79,6 @@ int PlanOutputPages(const MergeFileList& list, const MergeOptions& options, Prev
     }
     MergeFileList working = list;
     PlanRecorder recorder(map, options, paddingPages);
-    RunSweeps(working, SweepSettings{options.imageDpi, options.padOddDocuments}, recorder);
+    RunSweeps(working, SweepSettings{options.imageDpi, options.padOddDocuments, options.firstTiffImageOnly}, recorder);
     return int(map.size());
 }

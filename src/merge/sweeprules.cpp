@@ -148,20 +148,21 @@ bool RunSweeps(MergeFileList& working, const SweepSettings& settings, SweepHandl
                 }
             }
             const MergeMethodType type = item.Method.Type;
+            const bool paged = isPdf || (item.FilePageCount > 1 && !settings.firstTiffImageOnly);
             // Mixing and repeating entries, images among them, take their turn in every sweep.
             const bool waits = type == MergeMethodType::Whole || type == MergeMethodType::Range ||
-                               (!isPdf && type != MergeMethodType::Repeat);
+                               (!paged && type != MergeMethodType::Repeat);
             if (waits && waitsForPredecessor(working, index)) {
                 index = -1; // the sweep starts again from the first entry
                 continue;
             }
-            if (!isPdf) {
-                if (settings.imageDpi < 1) {
-                    item.Finished = 1;
-                    handler.failed(i, MergeFailure::NoImageSize);
-                    continue;
-                }
-                if (!handler.addImagePage(i, item)) {
+            if (!isPdf && settings.imageDpi < 1) {
+                item.Finished = 1;
+                handler.failed(i, MergeFailure::NoImageSize);
+                continue;
+            }
+            if (!paged) {
+                if (!handler.addImagePages(i, item, {1})) {
                     item.Finished = 1;
                     handler.failed(i, MergeFailure::CannotLoad);
                     continue;
@@ -173,7 +174,9 @@ bool RunSweeps(MergeFileList& working, const SweepSettings& settings, SweepHandl
             }
             const QList<int> pages = takeTurn(item);
             if (!pages.isEmpty()) {
-                if (!handler.addPdfPages(i, item, pages, RangeTextOf(pages))) {
+                const bool added = isPdf ? handler.addPdfPages(i, item, pages, RangeTextOf(pages))
+                                         : handler.addImagePages(i, item, pages);
+                if (!added) {
                     item.Finished = 1;
                     handler.failed(i, MergeFailure::CannotLoad);
                     continue;
@@ -182,7 +185,7 @@ bool RunSweeps(MergeFileList& working, const SweepSettings& settings, SweepHandl
                 if (settings.padOddDocuments && item.FilePageCount % 2 != 0)
                     handler.addPadding(i);
             }
-            handler.merged(i, false);
+            handler.merged(i, !isPdf);
         }
         if (sweepsAreOver(working))
             return true;

@@ -9,7 +9,7 @@
 // both drive their work from RunSweeps(), so the preview always shows what a merge writes.
 //
 // The list is visited in sweeps from entry 0 upward. Mixing entries give one turn per sweep, a Repeat entry gives
-// all its pages in every sweep, and a Whole, Range or image entry waits (the sweep starts again from entry 0 at
+// all its pages in every sweep, and a Whole, Range or single-image entry waits (the sweep starts again from entry 0 at
 // once) until the nearest entry before it that is not an unfinished Repeat entry is finished. Looking past Repeat
 // entries matters: a Repeat entry never finishes, so an entry waiting on one would wait for ever. The sweeps end
 // when every entry is finished or repeats.
@@ -25,10 +25,13 @@ inline constexpr int Locked = 102;      // no password opens it
 inline constexpr int NoImageSize = 103; // an image cannot be given a page size (image resolution below 1)
 } // namespace MergeFailure
 
+// A multi-page TIFF gives its pages as a PDF does (its merge method and padding apply to them) unless only its
+// first image is wanted; every other image gives one page.
 struct SweepSettings
 {
     int imageDpi = 300;
     bool padOddDocuments = false;
+    bool firstTiffImageOnly = false;
 };
 
 // What the planner or the worker does when the rules have decided. Every call concerns the entry at `index` of
@@ -46,8 +49,9 @@ public:
     // Appends these pages of the entry's PDF, in this order. `rangeText` names exactly these pages in this order
     // in the page-range syntax. False: nothing could be added; the entry is finished and reported failed (CannotLoad).
     virtual bool addPdfPages(int index, CMergeFileItem& item, const QList<int>& pages, const QString& rangeText) = 0;
-    // Appends one page showing the entry's image. False: the entry is finished and reported failed.
-    virtual bool addImagePage(int index, CMergeFileItem& item) = 0;
+    // Appends one page for each of these pages (1-based) of the entry's image file, in this order: page 1 for a
+    // picture of one page. False: nothing was added; the entry is finished and reported failed.
+    virtual bool addImagePages(int index, CMergeFileItem& item, const QList<int>& pages) = 0;
     // Follows the pages of an odd-length PDF entry.
     virtual void addPadding(int index) = 0;
     // One visit ended: merged (possibly with no pages, as a Range naming no page), or failed with a code.

@@ -79,6 +79,7 @@ template <class Options, class Visitor> void visitKeys(Options& o, Visitor&& v)
     v("Page", "PDF File Password", o.paddingFilePassword);
 
     v("Image", "ImageDPI", o.imageDpi);
+    v("Image", "Take only the first image of a multi-page TIFF", o.firstTiffImageOnly);
 
     v("PageLayout", "PageLayoutType", o.layoutType);
     v("PageLayout", "IsPageSizeChange", o.enlargeSheet);

@@ -70,6 +70,7 @@ struct MergeOptions
 
     // Image
     int imageDpi = 300;
+    bool firstTiffImageOnly = false; // a multi-page TIFF gives its first image only
 
     // PageLayout
     int pagesPerSheet = 1; // 1, 2, 3, 4, 6, 9 or 16

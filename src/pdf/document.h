@@ -50,6 +50,14 @@ struct EncryptionChoice
     int permissions = 0;
 };
 
+// The form fields one document took from another: which of its own fields stands for each field of
+// the source (by the source's object), and the source pages taken so far.
+struct FormCopy
+{
+    std::map<QPDFObjGen, QPDFObjectHandle> fieldFor;
+    std::set<QPDFObjGen> pagesTaken;
+};
+
 // One loaded or new document of an instance.
 struct Document
 {
@@ -68,6 +76,8 @@ struct Document
     std::map<SourcePage, std::vector<QPDFObjGen>> copiesOf;
     // Link annotations of copied pages, by annotation object.
     std::map<QPDFObjGen, CopiedLink> copiedLinks;
+    // The fields taken from each source document (by its QPDF's unique id) into the current copy of its form.
+    std::map<unsigned long long, FormCopy> formCopies;
     // Written at least as this version (the highest version of the documents copied in).
     PDFVersion minimumVersion{1, 3, 0};
     // Form and named-destination look-ups, made when first needed.

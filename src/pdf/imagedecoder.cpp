@@ -5,6 +5,8 @@
 #include <qpdf/Pl_Buffer.hh>
 #include <qpdf/Pl_Flate.hh>
 
+#include <QIODevice>
+
 #include <algorithm>
 #include <cstring>
 
@@ -243,9 +245,16 @@ void applyOrientation(Raster& r, int orientation)
     std::swap(r.width, r.height);
 }
 
-DecodedImage decodeImage(const QByteArray& bytes, bool compress)
+DecodedImage decodeImage(const QByteArray& bytes, bool compress, int page)
 {
-    switch (sniffImageFormat(bytes)) {
+    const ImageFormat format = sniffImageFormat(bytes);
+    if (format == ImageFormat::Tiff) {
+        return fromRaster(decodeTiff(bytes, page), compress);
+    }
+    if (page != 0) {
+        fail(PdfErrorCode::BadArgument);
+    }
+    switch (format) {
     case ImageFormat::Jpeg:
         return decodeJpeg(bytes);
     case ImageFormat::Png:
@@ -255,11 +264,22 @@ DecodedImage decodeImage(const QByteArray& bytes, bool compress)
     case ImageFormat::Bmp:
         return fromRaster(decodeBmp(bytes), compress);
     case ImageFormat::Tiff:
-        return fromRaster(decodeTiff(bytes), compress);
     case ImageFormat::Unknown:
         break;
     }
     fail(PdfErrorCode::NotPdf);
+}
+
+DecodedImage decodeImage(QIODevice& device, bool compress, int page)
+{
+    if (sniffImageFormat(device.peek(32)) == ImageFormat::Tiff) {
+        return fromRaster(decodeTiff(device, page), compress);
+    }
+    const QByteArray bytes = device.readAll();
+    if (bytes.isEmpty() && device.size() > 0) {
+        fail(PdfErrorCode::CannotRead);
+    }
+    return decodeImage(bytes, compress, page);
 }
 
 } // namespace pdfengine

@@ -11,6 +11,8 @@
 
 #include <QByteArray>
 
+class QIODevice;
+
 #include <qpdf/Buffer.hh>
 
 #include <cstdint>
@@ -55,7 +57,17 @@ enum class ImageFormat { Unknown, Jpeg, Png, Gif, Bmp, Tiff };
 ImageFormat sniffImageFormat(const QByteArray& bytes);
 
 // Decodes `bytes`; `compress` stores decoded samples Flate-compressed (JPEG data never changes).
-DecodedImage decodeImage(const QByteArray& bytes, bool compress);
+// `page` picks a page of a multi-page TIFF, from 0; every other format has page 0 only (EngineError
+// 3 for any other).
+DecodedImage decodeImage(const QByteArray& bytes, bool compress, int page = 0);
+
+// The same for a file: a TIFF is read from the device a directory and a strip at a time, so that
+// taking one page of a long scan does not read the others; other formats are read whole.
+DecodedImage decodeImage(QIODevice& device, bool compress, int page = 0);
+
+// The pages of a TIFF file read from `device` (reduced-size previews are not pages); EngineError 2
+// when it is not a TIFF libtiff can open.
+int tiffPageCount(QIODevice& device);
 
 // Throws EngineError 5 when width x height is over the limit, 2 when either is not positive.
 void checkImageSize(std::int64_t width, std::int64_t height);
@@ -72,6 +84,7 @@ DecodedImage decodeJpeg(const QByteArray& bytes);
 Raster decodePng(const QByteArray& bytes);
 Raster decodeGif(const QByteArray& bytes);
 Raster decodeBmp(const QByteArray& bytes);
-Raster decodeTiff(const QByteArray& bytes);
+Raster decodeTiff(const QByteArray& bytes, int page);
+Raster decodeTiff(QIODevice& device, int page);
 
 } // namespace pdfengine

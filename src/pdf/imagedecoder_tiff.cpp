@@ -1,24 +1,34 @@
-// TIFF through libtiff's RGBA reader: the first image of the file, whatever its compression and
+// TIFF through libtiff's RGBA reader: one page of the file, whatever its compression and
 // photometric layout, as 8-bit RGB with alpha. libtiff hands out premultiplied colours when there
 // is alpha, which PDF soft masks do not expect, so they are divided back out.
+//
+// The pages of a multi-page TIFF (a scan, a fax) are the images of its main chain, except the
+// reduced-size previews some writers put beside the pages. libtiff refuses chains that loop and
+// stops at 65535 images, so a hostile chain costs nothing more than reading its directories.
 
 #include "pdf/engine_p.h"
 #include "pdf/imagedecoder.h"
 
 #include <tiffio.h>
 
+#include <QIODevice>
+
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace pdfengine {
 
 namespace {
 
+// The file's bytes in memory, or a file read as libtiff asks (counting pages needs only the
+// directories).
 struct TiffSource
 {
     const unsigned char* data = nullptr;
     toff_t size = 0;
     toff_t pos = 0;
+    QIODevice* device = nullptr;
 };
 
 tmsize_t readTiff(thandle_t handle, void* out, tmsize_t length)
@@ -28,6 +38,17 @@ tmsize_t readTiff(thandle_t handle, void* out, tmsize_t length)
         return 0;
     }
     const toff_t count = std::min<toff_t>(toff_t(length), source->size - source->pos);
+    if (source->device) {
+        if (!source->device->seek(qint64(source->pos))) {
+            return 0;
+        }
+        const qint64 read = source->device->read(static_cast<char*>(out), qint64(count));
+        if (read <= 0) {
+            return 0;
+        }
+        source->pos += toff_t(read);
+        return tmsize_t(read);
+    }
     std::memcpy(out, source->data + source->pos, size_t(count));
     source->pos += count;
     return tmsize_t(count);
@@ -85,11 +106,8 @@ struct TiffCloser
     }
 };
 
-} // namespace
-
-Raster decodeTiff(const QByteArray& bytes)
+void openTiff(TiffSource& source, TiffCloser& closer)
 {
-    TiffSource source{reinterpret_cast<const unsigned char*>(bytes.constData()), toff_t(bytes.size()), 0};
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     if (!options) {
         fail(PdfErrorCode::NotPdf);
@@ -98,13 +116,71 @@ Raster decodeTiff(const QByteArray& bytes)
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(256) << 20);
     TIFFOpenOptionsSetErrorHandlerExtR(options, quiet, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options, quiet, nullptr);
-    TiffCloser closer;
     closer.tif = TIFFClientOpenExt("image", "rm", &source, readTiff, writeTiff, seekTiff, closeTiff, sizeTiff, mapTiff,
                                    unmapTiff, options);
     TIFFOpenOptionsFree(options);
-    TIFF* tif = closer.tif;
-    if (!tif) {
+    if (!closer.tif) {
         fail(PdfErrorCode::NotPdf);
+    }
+}
+
+// Leaves `tif` at the directory of page `page` (from 0), walking the chain no further than needed;
+// false when the file has fewer pages. A file whose every image is marked reduced-size still shows
+// its first one as its page.
+bool goToPage(TIFF* tif, int page, int* count = nullptr)
+{
+    int seen = -1;
+    tdir_t index = 0;
+    do {
+        std::uint32_t kind = 0;
+        TIFFGetFieldDefaulted(tif, TIFFTAG_SUBFILETYPE, &kind);
+        if (!(kind & FILETYPE_REDUCEDIMAGE) && ++seen == page && !count) {
+            return true;
+        }
+        ++index;
+    } while (index < 65535 && TIFFReadDirectory(tif));
+    if (count) {
+        *count = std::max(seen + 1, 1);
+        return true;
+    }
+    return page == 0 && TIFFSetDirectory(tif, 0);
+}
+
+Raster decodeTiffPage(TiffSource& source, int page);
+
+} // namespace
+
+int tiffPageCount(QIODevice& device)
+{
+    TiffSource source{nullptr, toff_t(std::max<qint64>(device.size(), 0)), 0, &device};
+    TiffCloser closer;
+    openTiff(source, closer);
+    int count = 0;
+    goToPage(closer.tif, -1, &count);
+    return count;
+}
+
+Raster decodeTiff(const QByteArray& bytes, int page)
+{
+    TiffSource source{reinterpret_cast<const unsigned char*>(bytes.constData()), toff_t(bytes.size()), 0, nullptr};
+    return decodeTiffPage(source, page);
+}
+
+Raster decodeTiff(QIODevice& device, int page)
+{
+    TiffSource source{nullptr, toff_t(std::max<qint64>(device.size(), 0)), 0, &device};
+    return decodeTiffPage(source, page);
+}
+
+namespace {
+
+Raster decodeTiffPage(TiffSource& source, int page)
+{
+    TiffCloser closer;
+    openTiff(source, closer);
+    TIFF* tif = closer.tif;
+    if (page < 0 || !goToPage(tif, page)) {
+        fail(PdfErrorCode::BadArgument);
     }
 
     std::uint32_t width = 0;
@@ -167,5 +243,7 @@ Raster decodeTiff(const QByteArray& bytes)
     applyOrientation(raster, orientation);
     return raster;
 }
+
+} // namespace
 
 } // namespace pdfengine

@@ -86,31 +86,57 @@ int PdfComponent::CompressImages(int flag)
     });
 }
 
+namespace {
+
+// Opens an image file for reading, refusing what is not a regular readable file (a pipe would wait
+// for ever) and files larger than any picture the decoders accept.
+void openImageFile(const QString& path, QFile& file)
+{
+    QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || !info.isReadable()) {
+        fail(PdfErrorCode::CannotRead);
+    }
+    if (info.size() > kMaxImageFileBytes) {
+        fail(PdfErrorCode::ImageTooLarge);
+    }
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(PdfErrorCode::CannotRead);
+    }
+}
+
+} // namespace
+
 int PdfComponent::AddImageFromFile(const QString& path, int options)
 {
-    Q_UNUSED(options); // callers pass 0; no option changes how a picture is read
     return d->guard(0, [&] {
-        QFileInfo info(path);
-        if (path.isEmpty() || !info.isFile() || !info.isReadable()) {
-            fail(PdfErrorCode::CannotRead);
+        if (options < 0) {
+            fail(PdfErrorCode::BadArgument);
         }
-        if (info.size() > kMaxImageFileBytes) {
-            fail(PdfErrorCode::ImageTooLarge);
-        }
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            fail(PdfErrorCode::CannotRead);
-        }
-        const QByteArray bytes = file.readAll();
+        QFile file;
+        openImageFile(path, file);
+        pdfengine::LoadedImage loaded;
+        loaded.picture = pdfengine::decodeImage(file, d->images.compress, options);
         if (file.error() != QFileDevice::NoError) {
             fail(PdfErrorCode::CannotRead);
         }
-        pdfengine::LoadedImage loaded;
-        loaded.picture = pdfengine::decodeImage(bytes, d->images.compress);
         const int handle = d->newHandle();
         d->images.images.emplace(handle, std::move(loaded));
         d->images.selected = handle;
         return handle;
+    });
+}
+
+int PdfComponent::ImagePageCount(const QString& path)
+{
+    return d->guard(0, [&] {
+        QFile file;
+        openImageFile(path, file);
+        const pdfengine::ImageFormat format = pdfengine::sniffImageFormat(file.peek(32));
+        if (format == pdfengine::ImageFormat::Unknown) {
+            fail(PdfErrorCode::NotPdf);
+        }
+        return format == pdfengine::ImageFormat::Tiff ? pdfengine::tiffPageCount(file) : 1;
     });
 }
 

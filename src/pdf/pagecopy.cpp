@@ -1,5 +1,7 @@
 #include "pdf/pagecopy.h"
 
+#include "pdf/formcopy.h"
+
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include <algorithm>
@@ -296,10 +298,11 @@ std::vector<int> copiedIndexes(QPDFObjectHandle sourceAnnots, bool transformed)
 
 // Copies the annotations of `fromPage` (in `from`) onto `toPage` (in `to`) so that they belong to
 // `toPage` alone; false when that could not be done.
-bool copyAnnotationsPrivately(Document& to, Document& from, QPDFObjectHandle toPage, QPDFObjectHandle fromPage)
+bool copyAnnotationsPrivately(Document& to, Document& from, QPDFObjectHandle toPage, QPDFObjectHandle fromPage,
+                              QPDFObjGen originalPage)
 {
     try {
-        formsOf(to).fixCopiedAnnotations(toPage, fromPage, formsOf(from));
+        copyPageForm(to, from, toPage, fromPage, originalPage);
         return true;
     } catch (const std::exception&) {
         return false;
@@ -407,6 +410,14 @@ void appendPages(Document& to, Document& from, const std::vector<int>& pages)
         }
     }
     const bool fromHasForm = from.pdf->getRoot().getKey("/AcroForm").isDictionary();
+    if (fromHasForm) {
+        // Before anything of `from` is copied: copies are made once and would keep the old look.
+        settleFormLooks(to, from);
+    }
+    if (sameDocument) {
+        // Pages copied within a document are copies of its fields, never more widgets of them.
+        startNewFormCopy(to, from);
+    }
     std::optional<std::set<QPDFObjGen>> fromTree;
 
     for (QPDFObjectHandle original : originals) {
@@ -429,7 +440,8 @@ void appendPages(Document& to, Document& from, const std::vector<int>& pages)
         }
         bool transformed = false;
         if (duplicate || fromHasForm) {
-            transformed = copyAnnotationsPrivately(to, from, added, sameDocument ? original : toCopy);
+            transformed =
+                copyAnnotationsPrivately(to, from, added, sameDocument ? original : toCopy, original.getObjGen());
             if (!transformed && duplicate) {
                 added.removeKey("/Annots");
                 continue;
@@ -470,6 +482,9 @@ void settleLinks(Document& document)
 {
     QPDF& pdf = *document.pdf;
     pruneForm(pdf);
+    if (document.forms) {
+        document.forms->invalidateCache();
+    }
     const std::set<QPDFObjGen> inTree = pageSet(pdf);
     for (QPDFObjectHandle page : pdf.getAllPages()) {
         QPDFObjectHandle annots = page.getKey("/Annots");

@@ -79,9 +79,15 @@ public:
     double GetTextWidth(const QString& text);
     int CompressImages(int flag);
     int CompressFonts(int flag);
-    // JPEG, PNG, GIF, BMP or TIFF, told apart by content; `options` is not used. More than 2^28
-    // pixels is code 5, found from the header before any decoding; damaged data is code 2.
+    // JPEG, PNG, GIF, BMP or TIFF, told apart by content; `options` is the page of a multi-page TIFF
+    // to load, from 0 (every other picture has page 0 only, an animated GIF its first frame; another
+    // page is code 3). More than 2^28 pixels is code 5, found from the header before any decoding;
+    // damaged data is code 2.
     int AddImageFromFile(const QString& path, int options);
+    // The pages an image file gives: the pages of a multi-page TIFF (not the reduced-size previews
+    // some carry), 1 for any other picture. Reads the header and a TIFF's directories only. 0 with
+    // code 1 when the file cannot be read, 2 when it is no picture the engine reads.
+    int ImagePageCount(const QString& path);
     int SelectImage(int image);
     int ImageWidth();
     int ImageHeight();

@@ -6,6 +6,9 @@
 #include "support/imagefixtures.h"
 #include "support/pdffixtures.h"
 
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -105,6 +108,17 @@ private slots:
 
         QVERIFY(testsupport::writeJpeg(path(QStringLiteral("pic.jpg")), testsupport::quadrantPicture(60, 40)));
         QVERIFY(testsupport::writeBytes(path(QStringLiteral("bad.jpg")), "no picture in here\n"));
+        // A scan of three pages told apart by their widths: 30, 60 and 90 pixels, so points at 300 dots per inch.
+        QList<QImage> scan;
+        for (const auto& [width, colour] :
+             {std::pair{30, Qt::red}, std::pair{60, Qt::green}, std::pair{90, Qt::blue}}) {
+            scan.append(QImage(width, 40, QImage::Format_RGB32));
+            scan.last().fill(colour);
+        }
+        QVERIFY(testsupport::writeTiffPages(path(QStringLiteral("scan.tiff")), scan));
+        QVERIFY(testsupport::writeTiffPages(path(QStringLiteral("previewed.tiff")), scan, true));
+        const QImage frame = scan.first().convertToFormat(QImage::Format_Indexed8);
+        QVERIFY(testsupport::writeAnimatedGif(path(QStringLiteral("moving.gif")), {frame, frame, frame}));
         QVERIFY(testsupport::writeBytes(path(QStringLiteral("broken.pdf")), "%PDF-1.4 and nothing more\n"));
 
         // A list file as the desktop program exports it: two mixing entries.
@@ -133,6 +147,61 @@ private slots:
         badFont.isStandardFont = true;
         badFont.numberFont = QStringLiteral("No Such Face");
         QVERIFY(badFont.save(path(QStringLiteral("bad-font.ini"))));
+        MergeOptions firstImage;
+        firstImage.firstTiffImageOnly = true;
+        QVERIFY(firstImage.save(path(QStringLiteral("first-image.ini"))));
+    }
+
+    // The pages of multi-page pictures as the plan lists them ("entry page") and as the merge writes them (page
+    // widths in points: the scan's pages are 30, 60 and 90 points wide, a page of c.pdf 595).
+    void picturePages_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("plan");
+        QTest::addColumn<QList<int>>("widths");
+
+        QTest::newRow("every page of a scan")
+            << QStringList{"scan.tiff"} << QStringList{"0 1", "0 2", "0 3"} << QList<int>{30, 60, 90};
+        QTest::newRow("a range of it") << QStringList{"--method", "Range:-1,2", "scan.tiff"}
+                                       << QStringList{"0 2", "0 3"} << QList<int>{60, 90};
+        QTest::newRow("mixed with a document")
+            << QStringList{"--method", "Mix every:1", "scan.tiff", "c.pdf"}
+            << QStringList{"0 1", "1 1", "0 2", "1 2", "0 3"} << QList<int>{30, 595, 60, 595, 90};
+        QTest::newRow("its reduced-size preview is no page")
+            << QStringList{"previewed.tiff"} << QStringList{"0 1", "0 2", "0 3"} << QList<int>{30, 60, 90};
+        QTest::newRow("only the first image when asked")
+            << QStringList{"--options", "first-image.ini", "--method", "Range:3", "scan.tiff"} << QStringList{"0 1"}
+            << QList<int>{30};
+        QTest::newRow("an animated gif is one page")
+            << QStringList{"moving.gif"} << QStringList{"0 1"} << QList<int>{30};
+    }
+
+    void picturePages()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, plan);
+        QFETCH(QList<int>, widths);
+
+        const clitest::CliRun planned = runCli(QStringList{QStringLiteral("plan")} + arguments, m_dir.path());
+        QVERIFY2(planned.finished && planned.exitCode == 0, qPrintable(planned.err));
+        QCOMPARE(planned.outLines(), plan);
+
+        const QString output =
+            freshFolder(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')) + QStringLiteral("/merged.pdf");
+        const clitest::CliRun merge =
+            runCli(QStringList{QStringLiteral("merge"), QStringLiteral("-o"), output} + arguments, m_dir.path());
+        QVERIFY2(merge.finished && merge.exitCode == 0, qPrintable(merge.out + merge.err));
+        for (const QString& line : merge.outLines())
+            QVERIFY2(line.endsWith(QLatin1String("\tMerged OK")), qPrintable(line));
+        QList<int> written;
+        QPDF pdf;
+        pdf.processFile(QFile::encodeName(output).constData());
+        for (QPDFPageObjectHelper page : QPDFPageDocumentHelper(pdf).getAllPages()) {
+            const QPDFObjectHandle::Rectangle box = page.getMediaBox().getArrayAsRectangle();
+            written.append(int(box.urx - box.llx));
+        }
+        QCOMPARE(written, widths);
+        QVERIFY(testsupport::qpdfCheckClean(output));
     }
 
     // The plan and the merged output, for the same arguments, against the pages each list must give. The pages

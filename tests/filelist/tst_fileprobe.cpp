@@ -69,6 +69,10 @@ private slots:
 
         QVERIFY(testsupport::writeBytes(path(QStringLiteral("garbage.pdf")), QByteArray(100, 'x')));
         QVERIFY(testsupport::writeJpeg(path(QStringLiteral("photo.jpg")), testsupport::quadrantPicture(8, 6)));
+        const QImage picture = testsupport::quadrantPicture(8, 6);
+        QVERIFY(testsupport::writeTiffPages(path(QStringLiteral("scan.tiff")), {picture, picture, picture}, true));
+        const QImage frame = picture.convertToFormat(QImage::Format_Indexed8);
+        QVERIFY(testsupport::writeAnimatedGif(path(QStringLiteral("moving.gif")), {frame, frame, frame}));
         QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("folder.pdf")));
     }
 
@@ -92,6 +96,9 @@ private slots:
             << "plain.pdf.bak" << "" << 1 << 1 << 6 << 1 << "" << "" << own;
         QTest::newRow("picture") << "photo.jpg" << "x" << 1 << 1 << 6 << 1 << "" << "" << own;
         QTest::newRow("missing picture") << "gone.png" << "" << 1 << 1 << 6 << 1 << "" << "" << own;
+        QTest::newRow("multi-page tiff: a page per image, not its preview")
+            << "scan.tiff" << "" << 1 << 3 << 6 << 1 << "" << "" << own;
+        QTest::newRow("animated gif: one page") << "moving.gif" << "" << 1 << 1 << 6 << 1 << "" << "" << own;
         QTest::newRow("locked keeps its metadata")
             << "locked.pdf" << "" << 0 << -1 << 3 << 0 << "Locked" << "old" << own;
         QTest::newRow("locked, wrong password")

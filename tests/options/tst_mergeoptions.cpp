@@ -57,6 +57,7 @@ MergeOptions nonDefaultOptions()
     o.paddingFile = QStringLiteral("/home/user/blank page.pdf");
     o.paddingFilePassword = QStringLiteral("padPW");
     o.imageDpi = 150;
+    o.firstTiffImageOnly = true;
     o.pagesPerSheet = 16;
     o.gutterX = 0.25;
     o.gutterY = 1.5;
@@ -105,6 +106,7 @@ private slots:
         const MergeOptions o;
         QCOMPARE(o.pagesPerSheet, 1);
         QCOMPARE(o.imageDpi, 300);
+        QVERIFY(!o.firstTiffImageOnly);
         QCOMPARE(o.pageEnd, 99999);
         QCOMPARE(o.fontColor, 0);
         QVERIFY(o.promptIfOutputExists && o.promptAfterMerge && o.enlargeSheet);
@@ -174,7 +176,7 @@ private slots:
             "Remove Image Extension Name=0\nUse file name as root bookmark=0\nCollapse top level bookmarks=0\n\n"
             "[Page]\nAdd a page for each doucument if the total page number for current PDF is ODD=0\nPageType=0\n"
             "PDF File Path=\nPDF File Password=\n\n"
-            "[Image]\nImageDPI=300\n\n"
+            "[Image]\nImageDPI=300\nTake only the first image of a multi-page TIFF=0\n\n"
             "[PageLayout]\nPageLayoutType=0\nIsPageSizeChange=1\nPageScalePercent=100\nPageScalePosition=5\n"
             "Num/Pre Page=1\nGutter size X=0.12\nGutter size Y=0.00\nOrder=1\nTop=0.00\nLeft=0.00\nRight=0.33\n"
             "Bottom=0.00\n\n"

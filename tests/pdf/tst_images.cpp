@@ -457,6 +457,88 @@ private slots:
     }
 
     // Damaged and foreign files fail with code 2 (missing ones with 1), whatever their names say.
+    // The pages a picture gives, and loading one of them: a multi-page TIFF has a page per image
+    // (its reduced-size previews are none), every other picture one. Chains that loop, leave the
+    // file or hold an absurd page cost nothing more than their directories.
+    void picturePages_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("load");  // the page to load, from 0
+        QTest::addColumn<int>("width"); // of that page; 0 when it cannot be loaded
+        QTest::addColumn<int>("error");
+
+        QTest::newRow("three-page tiff, its last page") << "scan" << 3 << 2 << 30 << 0;
+        QTest::newRow("three-page tiff, no fourth page") << "scan" << 3 << 3 << 0 << 3;
+        QTest::newRow("preview beside the first page") << "previewed" << 3 << 1 << 20 << 0;
+        QTest::newRow("chain looping back to its start") << "loop" << 1 << 0 << 1 << 0;
+        QTest::newRow("next directory beyond the file") << "beyond" << 1 << 1 << 0 << 3;
+        QTest::newRow("second page absurdly large") << "huge-second" << 2 << 1 << 0 << 5;
+        QTest::newRow("animated gif") << "gif" << 1 << 1 << 0 << 3;
+        QTest::newRow("jpeg") << "jpeg" << 1 << 0 << kWidth << 0;
+    }
+
+    void picturePages()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, pages);
+        QFETCH(int, load);
+        QFETCH(int, width);
+        QFETCH(int, error);
+
+        auto le = [](quint32 v, int bytes) {
+            QByteArray out;
+            for (int i = 0; i < bytes; ++i) {
+                out += char(v >> (8 * i));
+            }
+            return out;
+        };
+        // One grey image of width x height at `at`, its samples (one strip of zeros) right after it.
+        auto directory = [&](quint32 at, quint32 w, quint32 h, quint32 next) {
+            const quint32 data = at + 2 + 8 * 12 + 4;
+            QByteArray ifd = le(8, 2);
+            const quint32 entries[8][3] = {{256, 4, w}, {257, 4, h},    {258, 3, 8}, {259, 3, 1},
+                                           {262, 3, 1}, {273, 4, data}, {277, 3, 1}, {279, 4, w * h}};
+            for (const auto& entry : entries) {
+                ifd += le(entry[0], 2) + le(entry[1], 2) + le(1, 4) + le(entry[2], 4);
+            }
+            return ifd + le(next, 4) + QByteArray(w * h < 4096 ? int(w * h) : 1, '\0');
+        };
+        const QString file = path(kind);
+        QList<QImage> scan;
+        for (int w : {10, 20, 30}) {
+            scan.append(QImage(w, 10, QImage::Format_RGB32));
+            scan.last().fill(Qt::gray);
+        }
+        if (kind == QLatin1String("scan") || kind == QLatin1String("previewed")) {
+            QVERIFY(writeTiffPages(file, scan, kind == QLatin1String("previewed")));
+        } else if (kind == QLatin1String("loop")) {
+            QVERIFY(writeBytes(file, QByteArray("II*\0", 4) + le(8, 4) + directory(8, 1, 1, 8)));
+        } else if (kind == QLatin1String("beyond")) {
+            QVERIFY(writeBytes(file, QByteArray("II*\0", 4) + le(8, 4) + directory(8, 1, 1, 0xFFFFFF00u)));
+        } else if (kind == QLatin1String("huge-second")) {
+            const QByteArray first = directory(8, 1, 1, 0);
+            const QByteArray second = directory(8 + quint32(first.size()), 30000, 30000, 0);
+            QByteArray bytes = QByteArray("II*\0", 4) + le(8, 4) + first + second;
+            bytes.replace(8 + 2 + 8 * 12, 4, le(8 + quint32(first.size()), 4)); // the first points at the second
+            QVERIFY(writeBytes(file, bytes));
+        } else if (kind == QLatin1String("gif")) {
+            const QImage frame = quadrantPicture(kWidth, kHeight).convertToFormat(QImage::Format_Indexed8);
+            QVERIFY(writeAnimatedGif(file, {frame, frame}));
+        } else {
+            QVERIFY(writeJpeg(file, quadrantPicture(kWidth, kHeight)));
+        }
+
+        PdfComponent pdf;
+        QCOMPARE(pdf.ImagePageCount(file), pages);
+        const int image = pdf.AddImageFromFile(file, load);
+        QCOMPARE(pdf.LastErrorCode(), error);
+        QCOMPARE(image != 0, width != 0);
+        if (image != 0) {
+            QCOMPARE(pdf.ImageWidth(), width);
+        }
+    }
+
     void damaged_data()
     {
         QTest::addColumn<QString>("kind");

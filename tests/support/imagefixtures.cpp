@@ -7,6 +7,7 @@
 #include <jpeglib.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -256,6 +257,79 @@ bool writeTiff(const QString& path, const QImage& picture, TiffLayout layout, in
     }
     TIFFClose(tif);
     return ok;
+}
+
+bool writeTiffPages(const QString& path, const QList<QImage>& pages, bool previewAfterFirst)
+{
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!tif) {
+        return false;
+    }
+    bool ok = true;
+    auto writeDirectory = [&](const QImage& picture, std::uint32_t kind, int number) {
+        const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+        TIFFSetField(tif, TIFFTAG_SUBFILETYPE, kind);
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, std::uint32_t(rgb.width()));
+        TIFFSetField(tif, TIFFTAG_IMAGELENGTH, std::uint32_t(rgb.height()));
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, std::uint16_t(3));
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, std::uint16_t(8));
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, std::uint32_t(16));
+        if (kind == FILETYPE_PAGE) {
+            TIFFSetField(tif, TIFFTAG_PAGENUMBER, std::uint16_t(number), std::uint16_t(pages.size()));
+        }
+        for (int y = 0; y < rgb.height() && ok; ++y) {
+            ok = TIFFWriteScanline(tif, const_cast<uchar*>(rgb.constScanLine(y)), std::uint32_t(y), 0) == 1;
+        }
+        ok = ok && TIFFWriteDirectory(tif) == 1;
+    };
+    for (int i = 0; i < pages.size() && ok; ++i) {
+        writeDirectory(pages[i], FILETYPE_PAGE, i);
+        if (i == 0 && previewAfterFirst) {
+            writeDirectory(pages[i].scaled(std::max(1, pages[i].width() / 4), std::max(1, pages[i].height() / 4)),
+                           FILETYPE_REDUCEDIMAGE, 0);
+        }
+    }
+    TIFFClose(tif);
+    return ok;
+}
+
+bool writeAnimatedGif(const QString& path, const QList<QImage>& frames)
+{
+    if (frames.isEmpty()) {
+        return false;
+    }
+    const QImage first = frames.first();
+    int error = 0;
+    GifFileType* gif = EGifOpenFileName(QFile::encodeName(path).constData(), false, &error);
+    if (!gif) {
+        return false;
+    }
+    const QList<QRgb> table = first.colorTable();
+    std::vector<GifColorType> colors(256);
+    for (int i = 0; i < table.size() && i < 256; ++i) {
+        colors[size_t(i)] =
+            GifColorType{GifByteType(qRed(table[i])), GifByteType(qGreen(table[i])), GifByteType(qBlue(table[i]))};
+    }
+    ColorMapObject* map = GifMakeMapObject(256, colors.data());
+    bool ok = EGifPutScreenDesc(gif, first.width(), first.height(), 8, 0, map) == GIF_OK;
+    for (const QImage& frame : frames) {
+        if (frame.format() != QImage::Format_Indexed8 || frame.size() != first.size()) {
+            ok = false;
+            break;
+        }
+        // A tenth of a second per frame.
+        const GifByteType control[4] = {0x00, 10, 0, 0};
+        ok = ok && EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control) == GIF_OK;
+        ok = ok && EGifPutImageDesc(gif, 0, 0, frame.width(), frame.height(), false, nullptr) == GIF_OK;
+        for (int y = 0; y < frame.height() && ok; ++y) {
+            ok = EGifPutLine(gif, const_cast<GifPixelType*>(frame.constScanLine(y)), frame.width()) == GIF_OK;
+        }
+    }
+    GifFreeMapObject(map);
+    return EGifCloseFile(gif, &error) == GIF_OK && ok;
 }
 
 bool writeBytes(const QString& path, const QByteArray& bytes)

@@ -34,6 +34,14 @@ enum class TiffLayout { Rgb8, Rgba8, Rgb16, Palette, Grey8 };
 // TIFF via libtiff (deflate-compressed) with the given orientation tag (1..8).
 bool writeTiff(const QString& path, const QImage& picture, TiffLayout layout = TiffLayout::Rgb8, int orientation = 1);
 
+// A multi-page TIFF via libtiff, one RGB page per picture. `previewAfterFirst` puts a reduced-size
+// preview image (not a page) into the chain after the first page, as some scanners do.
+bool writeTiffPages(const QString& path, const QList<QImage>& pages, bool previewAfterFirst = false);
+
+// An animated GIF via giflib: one frame per indexed picture (all the size of the first), sharing the
+// first one's colour table.
+bool writeAnimatedGif(const QString& path, const QList<QImage>& frames);
+
 bool writeBytes(const QString& path, const QByteArray& bytes);
 QByteArray readBytes(const QString& path);
 
