@@ -36,8 +36,16 @@ bool mergeWroteOutput(MergeOutcome outcome)
 
 QString notMergedText(MergeOutcome outcome)
 {
-    if (outcome == MergeOutcome::Stopped)
+    switch (outcome) {
+    case MergeOutcome::Stopped:
         return tr("Not merged: the merge was stopped");
+    case MergeOutcome::Written:
+    case MergeOutcome::WrittenWithProblems:
+        return tr("Not merged: the range names no page of this file");
+    case MergeOutcome::NothingAdded:
+    case MergeOutcome::Failed:
+        break;
+    }
     return tr("Not merged: no output was written");
 }
 

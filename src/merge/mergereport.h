@@ -10,8 +10,9 @@
 // Whether the merge left an output file.
 bool mergeWroteOutput(MergeOutcome outcome);
 
-// The result an entry's row shows when no output was written and the entry had not failed by itself: whatever
-// it was shown while the merge ran, nothing of it is anywhere.
+// The result an entry's row shows when nothing of it is in an output although it did not fail by itself: no
+// output was written (whatever the row showed while the merge ran), or, for an output written, its range names no
+// page the file has.
 QString notMergedText(MergeOutcome outcome);
 
 // The whole report, one statement per line: "The merge finished." when everything asked for is in the output;

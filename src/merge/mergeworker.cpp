@@ -155,8 +155,12 @@ public:
 
     void merged(int index, bool isImage) override
     {
-        emit m_worker.entryReported(index, QCoreApplication::translate("MergeWorker", "Merged OK"),
-                                    isImage ? CMergeFileItem::IconImageMerged : CMergeFileItem::IconPdfMerged);
+        // A range may name no page the file has: the entry was read, but nothing of it is in the output.
+        if (m_firstOutputPage.value(index) == 0)
+            emit m_worker.entryReported(index, notMergedText(MergeOutcome::Written), CMergeFileItem::IconMergeFailed);
+        else
+            emit m_worker.entryReported(index, QCoreApplication::translate("MergeWorker", "Merged OK"),
+                                        isImage ? CMergeFileItem::IconImageMerged : CMergeFileItem::IconPdfMerged);
         if (m_counter > m_worker.m_job.totalPages) {
             // The plan cannot foresee everything (a file changed since it was planned): the bar grows rather
             // than the count passing its total.

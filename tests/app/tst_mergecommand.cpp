@@ -638,6 +638,8 @@ private slots:
         QCOMPARE(h.script().asked().at(1).icon, QMessageBox::Warning);
         QCOMPARE(testsupport::pageCount(output), 2);
         QCOMPARE(h.view()->selectedRows(), QList<int>({1, 2, 3}));
+        QCOMPARE(h.list.at(2).FileNote, QStringLiteral("Not merged: the range names no page of this file"));
+        QCOMPARE(rowImages(h.view()).at(2), int(CMergeFileItem::IconMergeFailed));
         // The results can be read without scrolling, beside the names.
         QTableView* table = h.view()->listView();
         QHeaderView* header = table->horizontalHeader();
