@@ -273,7 +273,12 @@ CPageSecurity::CPageSecurity(COptionsSheet& sheet) : COptionsPage(sheet, tr("Sec
     m_restrict = named(new QCheckBox(tr("&Use a password to restrict permissions"), this), "restrictPermissions");
     m_permissionsPassword = named(new QLineEdit(this), "permissionsPassword");
     m_permissionsLabel = labelFor(tr("&Permissions Password:"), m_permissionsPassword, this);
-    for (QLineEdit* box : {m_openPassword, m_permissionsPassword}) {
+    // A password typed wrongly once would lock the output for good: each is typed twice.
+    m_openAgain = named(new QLineEdit(this), "openPasswordAgain");
+    m_openAgainLabel = labelFor(tr("T&ype it again:"), m_openAgain, this);
+    m_permissionsAgain = named(new QLineEdit(this), "permissionsPasswordAgain");
+    m_permissionsAgainLabel = labelFor(tr("Type i&t again:"), m_permissionsAgain, this);
+    for (QLineEdit* box : {m_openPassword, m_openAgain, m_permissionsPassword, m_permissionsAgain}) {
         box->setEchoMode(QLineEdit::Password);
         box->setMaxLength(kPasswordLength);
     }
@@ -292,15 +297,19 @@ CPageSecurity::CPageSecurity(COptionsSheet& sheet) : COptionsPage(sheet, tr("Sec
     grid->addWidget(m_requireOpen, 1, 0, 1, 2);
     grid->addWidget(m_openLabel, 2, 0);
     grid->addWidget(m_openPassword, 2, 1);
-    grid->addWidget(m_restrict, 3, 0, 1, 2);
-    grid->addWidget(m_permissionsLabel, 4, 0);
-    grid->addWidget(m_permissionsPassword, 4, 1);
-    grid->addWidget(m_printLabel, 5, 0);
-    grid->addWidget(m_print, 5, 1);
-    grid->addWidget(m_changesLabel, 6, 0);
-    grid->addWidget(m_changes, 6, 1);
-    grid->addWidget(m_copying, 7, 0, 1, 2);
-    grid->setRowStretch(8, 1);
+    grid->addWidget(m_openAgainLabel, 3, 0);
+    grid->addWidget(m_openAgain, 3, 1);
+    grid->addWidget(m_restrict, 4, 0, 1, 2);
+    grid->addWidget(m_permissionsLabel, 5, 0);
+    grid->addWidget(m_permissionsPassword, 5, 1);
+    grid->addWidget(m_permissionsAgainLabel, 6, 0);
+    grid->addWidget(m_permissionsAgain, 6, 1);
+    grid->addWidget(m_printLabel, 7, 0);
+    grid->addWidget(m_print, 7, 1);
+    grid->addWidget(m_changesLabel, 8, 0);
+    grid->addWidget(m_changes, 8, 1);
+    grid->addWidget(m_copying, 9, 0, 1, 2);
+    grid->setRowStretch(10, 1);
     grid->setColumnStretch(1, 1);
 
     for (QCheckBox* box : {m_addSecurity, m_requireOpen, m_restrict})
@@ -312,10 +321,10 @@ void CPageSecurity::updateEnabling()
 {
     const bool on = m_addSecurity->isChecked();
     setEnabledAll({m_requireOpen, m_restrict}, on);
-    setEnabledAll({m_openLabel, m_openPassword}, on && m_requireOpen->isChecked());
-    setEnabledAll(
-        {m_permissionsLabel, m_permissionsPassword, m_printLabel, m_print, m_changesLabel, m_changes, m_copying},
-        on && m_restrict->isChecked());
+    setEnabledAll({m_openLabel, m_openPassword, m_openAgainLabel, m_openAgain}, on && m_requireOpen->isChecked());
+    setEnabledAll({m_permissionsLabel, m_permissionsPassword, m_permissionsAgainLabel, m_permissionsAgain, m_printLabel,
+                   m_print, m_changesLabel, m_changes, m_copying},
+                  on && m_restrict->isChecked());
 }
 
 void CPageSecurity::showOptions(const MergeOptions& options)
@@ -323,8 +332,10 @@ void CPageSecurity::showOptions(const MergeOptions& options)
     m_addSecurity->setChecked(options.addSecurity);
     m_requireOpen->setChecked(options.requireOpenPassword);
     m_openPassword->setText(options.openPassword);
+    m_openAgain->setText(options.openPassword);
     m_restrict->setChecked(options.restrictPermissions);
     m_permissionsPassword->setText(options.permissionsPassword);
+    m_permissionsAgain->setText(options.permissionsPassword);
     selectOrFirst(m_print, options.printAllowed);
     selectOrFirst(m_changes, options.changesAllowed);
     m_copying->setChecked(options.enableCopying);
@@ -333,6 +344,21 @@ void CPageSecurity::showOptions(const MergeOptions& options)
 
 bool CPageSecurity::storeOptions(MergeOptions& options)
 {
+    // Only a password the output will use must match its second typing; one whose box is off is kept as typed.
+    const bool on = m_addSecurity->isChecked();
+    QLineEdit* differing = nullptr;
+    if (on && m_requireOpen->isChecked() && m_openPassword->text() != m_openAgain->text())
+        differing = m_openAgain;
+    else if (on && m_restrict->isChecked() && m_permissionsPassword->text() != m_permissionsAgain->text())
+        differing = m_permissionsAgain;
+    if (differing) {
+        sheet().prompts().warn(this, differing == m_openAgain
+                                         ? tr("The two open passwords are not the same. Please type it again.")
+                                         : tr("The two permissions passwords are not the same. Please type it again."));
+        differing->clear();
+        differing->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     options.addSecurity = m_addSecurity->isChecked();
     options.requireOpenPassword = m_requireOpen->isChecked();
     options.openPassword = m_openPassword->text();
@@ -374,6 +400,14 @@ CPageBookmark::CPageBookmark(COptionsSheet& sheet) : COptionsPage(sheet, tr("Boo
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_create);
+    // The rule the merge follows, said where the option is chosen rather than found out from the output.
+    m_ruleNote = named(new QLabel(tr("Bookmarks are not added when a file in the list has its pages mixed or "
+                                     "repeated."),
+                                  this),
+                       "bookmarkRuleNote");
+    m_ruleNote->setWordWrap(true);
+    m_ruleNote->setIndent(fontMetrics().averageCharWidth() * 4);
+    layout->addWidget(m_ruleNote);
     auto* groups = new QHBoxLayout;
     groups->addWidget(m_pdfGroup);
     groups->addWidget(m_imageGroup);
@@ -494,7 +528,7 @@ CPageNumber::CPageNumber(COptionsSheet& sheet) : COptionsPage(sheet, tr("Page Nu
     grid->addWidget(typeBox, row++, 0, 1, 2);
     grid->addWidget(labelFor(tr("Position:"), m_position, this), row, 0);
     grid->addWidget(m_position, row++, 1);
-    grid->addWidget(labelFor(tr("Perfix:"), m_prefix, this), row, 0);
+    grid->addWidget(labelFor(tr("Prefix:"), m_prefix, this), row, 0);
     grid->addWidget(m_prefix, row++, 1);
     grid->addWidget(labelFor(tr("Font:"), m_font, this), row, 0);
     grid->addWidget(m_font, row++, 1);
@@ -616,11 +650,12 @@ void CNumberPreview::setNumbering(const MergeOptions& options)
 void CNumberPreview::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    // The page: a grey sheet with lines of text, dark enough for a white number to show.
-    painter.fillRect(rect(), QColor(128, 128, 128));
-    painter.setPen(QColor(40, 40, 40));
+    // The page: white, as most pages are, so that the number shows as it will on them; a light number is then as
+    // hard to see here as on the output.
+    painter.fillRect(rect(), Qt::white);
+    painter.setPen(QColor(120, 120, 120));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    painter.setPen(QColor(170, 170, 170));
+    painter.setPen(QColor(215, 215, 215));
     for (int y = 16; y < height() - 30; y += 9)
         painter.drawLine(14, y, width() - 14, y);
     if (m_text.isEmpty())
@@ -771,6 +806,7 @@ void CPagePage::browse()
                     password = *answer;
                     break;
                 }
+                sheet().passwordPrompt().passwordRefused(item);
             }
         }
     }
@@ -1029,8 +1065,7 @@ void CPageLayOut::updateEnabling()
 CPageStartUp::CPageStartUp(COptionsSheet& sheet) : COptionsPage(sheet, tr("Start Up"))
 {
     setObjectName(QStringLiteral("pageStartUp"));
-    m_autoRun = named(new QCheckBox(tr("Automatically run the software when the current user log in Windows"), this),
-                      "autoRun");
+    m_autoRun = named(new QCheckBox(tr("Start %1 when I log in").arg(ProductInfo::name()), this), "autoRun");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_autoRun);
     // How the program opens is kept in the options but not offered here.

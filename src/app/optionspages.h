@@ -66,9 +66,13 @@ private:
     QCheckBox* m_requireOpen;
     QLabel* m_openLabel;
     QLineEdit* m_openPassword;
+    QLabel* m_openAgainLabel;
+    QLineEdit* m_openAgain;
     QCheckBox* m_restrict;
     QLabel* m_permissionsLabel;
     QLineEdit* m_permissionsPassword;
+    QLabel* m_permissionsAgainLabel;
+    QLineEdit* m_permissionsAgain;
     QLabel* m_printLabel;
     QComboBox* m_print;
     QLabel* m_changesLabel;
@@ -88,6 +92,7 @@ private:
     void updateEnabling();
 
     QCheckBox* m_create;
+    QLabel* m_ruleNote;
     QGroupBox* m_pdfGroup;
     QRadioButton* m_pdfIgnore;
     QRadioButton* m_pdfName;

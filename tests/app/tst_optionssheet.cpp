@@ -180,6 +180,10 @@ private slots:
     void layoutLengthsAndReset();
     void storedValuesOutsideTheLists();
     void securityEnabling();
+    void passwordsTypedTwice_data();
+    void passwordsTypedTwice();
+    void bookmarkRuleIsSaid();
+    void numberSampleOnAWhitePage();
     void bookmarkEnabling();
     void macroMenuInsertsAtCaret();
     void fontList();
@@ -613,6 +617,89 @@ void TestOptionsSheet::securityEnabling()
     QCOMPARE(sheet.options().requireOpenPassword, false);
 }
 
+void TestOptionsSheet::passwordsTypedTwice_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("open") << "openPassword" << "The two open passwords are not the same. Please type it again.";
+    QTest::newRow("permissions") << "permissionsPassword"
+                                 << "The two permissions passwords are not the same. Please type it again.";
+}
+
+void TestOptionsSheet::passwordsTypedTwice()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, warning);
+    ScriptedPrompts prompts;
+    MergeOptions options;
+    options.startPage = COptionsSheet::Security;
+    options.addSecurity = options.requireOpenPassword = options.restrictPermissions = true;
+    options.openPassword = QStringLiteral("stored");
+    options.permissionsPassword = QStringLiteral("owner");
+    COptionsSheet sheet(options, prompts);
+    sheet.show();
+    // A stored password opens confirmed.
+    QCOMPARE(box(sheet, "openPasswordAgain")->text(), QStringLiteral("stored"));
+    QCOMPARE(box(sheet, "permissionsPasswordAgain")->text(), QStringLiteral("owner"));
+
+    const QByteArray name = field.toLatin1();
+    QLineEdit* again = box(sheet, (name + "Again").constData());
+    box(sheet, name.constData())->setText(QStringLiteral("new one"));
+    again->setText(QStringLiteral("new onw"));
+    prompts.answerButton(QMessageBox::Ok);
+    sheet.accept();
+    QVERIFY(sheet.isVisible());
+    QCOMPARE(sheet.result(), int(QDialog::Rejected));
+    QCOMPARE(prompts.asked().size(), 1);
+    QCOMPARE(prompts.asked().first().text, warning);
+    QCOMPARE(prompts.asked().first().icon, QMessageBox::Warning);
+    QVERIFY(again->text().isEmpty());
+
+    typeInto(again, QStringLiteral("new one"));
+    sheet.accept();
+    QCOMPARE(sheet.result(), int(QDialog::Accepted));
+    QCOMPARE(field == QLatin1String("openPassword") ? sheet.options().openPassword
+                                                    : sheet.options().permissionsPassword,
+             QStringLiteral("new one"));
+    QVERIFY(prompts.unexpected().isEmpty());
+}
+
+void TestOptionsSheet::bookmarkRuleIsSaid()
+{
+    ScriptedPrompts prompts;
+    MergeOptions options;
+    options.startPage = COptionsSheet::Bookmark;
+    COptionsSheet sheet(options, prompts);
+    sheet.show();
+    auto* note = control<QLabel>(sheet, "bookmarkRuleNote");
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->text(),
+             QStringLiteral("Bookmarks are not added when a file in the list has its pages mixed or repeated."));
+}
+
+// The sample shows the number as it will stand on a white page: in the default black, it can be seen.
+void TestOptionsSheet::numberSampleOnAWhitePage()
+{
+    ScriptedPrompts prompts;
+    MergeOptions options;
+    options.startPage = COptionsSheet::PageNumber;
+    options.addPageNumbers = true;
+    options.fontSize = 40;
+    COptionsSheet sheet(options, prompts);
+    sheet.show();
+    auto* sample = sheet.findChild<CNumberPreview*>();
+    QVERIFY(sample);
+    QCOMPARE(sample->shownText(), QStringLiteral("1"));
+    const QImage shot = sample->grab().toImage();
+    QCOMPARE(shot.pixelColor(shot.width() / 2, 4), QColor(Qt::white));
+    int dark = 0;
+    for (int y = shot.height() * 2 / 3; y < shot.height() - 2; ++y) {
+        for (int x = 2; x < shot.width() - 2; ++x)
+            dark += qGray(shot.pixel(x, y)) < 80 ? 1 : 0;
+    }
+    QVERIFY2(dark > 10, qPrintable(QString::number(dark)));
+}
+
 void TestOptionsSheet::bookmarkEnabling()
 {
     ScriptedPrompts prompts;
@@ -808,8 +895,10 @@ void TestOptionsSheet::roundTrip_data()
         check(s, "addSecurity")->setChecked(true);
         check(s, "requireOpenPassword")->setChecked(true);
         typeInto(box(s, "openPassword"), QStringLiteral("open up"));
+        typeInto(box(s, "openPasswordAgain"), QStringLiteral("open up"));
         check(s, "restrictPermissions")->setChecked(true);
         typeInto(box(s, "permissionsPassword"), QStringLiteral("owner"));
+        typeInto(box(s, "permissionsPasswordAgain"), QStringLiteral("owner"));
         setList(list(s, "printAllowed"), QStringLiteral("High Resolution"));
         setList(list(s, "changesAllowed"),
                 QStringLiteral("Commenting,filling form fields and signing existing signature"));
