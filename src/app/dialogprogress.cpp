@@ -196,18 +196,19 @@ void CDialogProgress::pauseOrResume()
     if (!workerRunning())
         return;
     if (m_running) {
-        m_stop->setEnabled(false);
         m_control.pause();
         m_pause->setEnabled(false);
+        m_stop->setEnabled(false);
         waitForWorkerToRest();
         m_pause->setEnabled(true);
+        // A paused merge can still be stopped: a stop ends the worker where it rests.
+        m_stop->setEnabled(true);
         m_pause->setText(tr("Resume"));
         m_running = false;
     } else {
         // Nothing to wait for: the worker goes on from where it rested.
         m_control.resume();
         m_pause->setText(tr("Pause"));
-        m_stop->setEnabled(true);
         m_running = true;
     }
 }

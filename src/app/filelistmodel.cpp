@@ -2,6 +2,7 @@
 
 #include "app/appresources.h"
 #include "controls/svgicon.h"
+#include "filelist/movetogether.h"
 #include "filelist/rowtexts.h"
 
 #include <array>
@@ -85,6 +86,12 @@ QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int
     return {};
 }
 
+Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const
+{
+    return index.isValid() ? QAbstractTableModel::flags(index) | Qt::ItemIsDragEnabled
+                           : QAbstractTableModel::flags(index);
+}
+
 void FileListModel::refill()
 {
     beginResetModel();
@@ -136,6 +143,26 @@ void FileListModel::swapRows(int first, int second)
     const int top = std::min(first, second);
     const int bottom = std::max(first, second);
     emit dataChanged(index(top, 0), index(bottom, kColumns - 1));
+}
+
+QList<int> FileListModel::moveEntries(const QList<int>& rows, int destination)
+{
+    // The merge results shown on rows travel with their entries.
+    QList<int> formerRows;
+    for (int row = 0; row < m_list.size(); ++row)
+        formerRows.append(row);
+    MoveTogether(formerRows, rows, destination);
+    QHash<int, int> images;
+    for (int row = 0; row < formerRows.size(); ++row) {
+        const auto image = m_resultImages.constFind(formerRows.at(row));
+        if (image != m_resultImages.cend())
+            images.insert(row, *image);
+    }
+    beginResetModel();
+    const QList<int> now = m_list.moveEntries(rows, destination);
+    m_resultImages = images;
+    endResetModel();
+    return now;
 }
 
 QIcon FileListModel::stateIcon(int stateIcon)

@@ -20,6 +20,9 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // Rows can be dragged (the list view moves them where they are dropped).
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
     MergeFileList& list() { return m_list; }
     const MergeFileList& list() const { return m_list; }
 
@@ -29,6 +32,9 @@ public:
     void refreshRow(int row);
     // Exchanges two entries of the list and their rows.
     void swapRows(int first, int second);
+    // Moves the rows together in front of row destination (rowCount(): to the end), keeping their order; returns
+    // where they are now.
+    QList<int> moveEntries(const QList<int>& rows, int destination);
     // A merge result: the text becomes the entry's FileNote (the "Information" column) and the row shows rowImage
     // until it is rebuilt. The entry's own StateIcon keeps its meaning.
     void showMergeResult(int row, const QString& resultText, int rowImage);

@@ -4,6 +4,7 @@
 #include "app/appresources.h"
 #include "app/desktopactions.h"
 #include "app/filelistmodel.h"
+#include "app/listhistory.h"
 #include "app/pagepreview.h"
 #include "app/userprompts.h"
 #include "controls/svgicon.h"
@@ -20,6 +21,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QUndoStack>
 
 namespace {
 
@@ -51,22 +53,24 @@ CMainFrame::CMainFrame(MergeFileList& list, UserPrompts& prompts, DesktopActions
     setWindowIcon(SvgIcon(iconPath(QStringLiteral("vellumo"))));
     setMinimumSize(700, 500);
 
+    m_list.clear();
+    m_list.squeeze();
+    m_flags = CommandFlags();
+    m_view = new CQuiltraView(m_list, this);
+    setCentralWidget(m_view);
+    m_history = new ListHistory(m_list, *m_view, this);
+
     buildStatusBar();
     buildMenus();
     buildToolBar();
     buildContextMenu();
 
-    m_list.clear();
-    m_list.squeeze();
-    m_flags = CommandFlags();
-
-    m_view = new CQuiltraView(m_list, this);
-    setCentralWidget(m_view);
     connect(m_view, &CQuiltraView::stateChanged, this, &CMainFrame::applyListState);
     connect(m_view, &CQuiltraView::openFileRequested, this, &CMainFrame::openFile);
     connect(m_view, &CQuiltraView::contextMenuRequested, this, &CMainFrame::showContextMenuAt);
     connect(m_view, &CQuiltraView::mergeRequested, this, &CMainFrame::merge);
     connect(m_view, &CQuiltraView::filesDropped, this, &CMainFrame::addDroppedFiles);
+    connect(m_view, &CQuiltraView::rowsMoveRequested, this, &CMainFrame::moveRowsTo);
     auto* preview = new PagePreview(*m_view, m_list, m_options, m_prompts, this);
     preview->setRenderFile(m_paths.previewImage);
     connect(preview, &PagePreview::passwordCommandRequested, this, &CMainFrame::enterPassword);
@@ -104,68 +108,87 @@ void CMainFrame::buildMenus()
 {
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("menuFile"));
-    QAction* a = makeAction(QStringLiteral("menuAddFiles"), tr("Add Files"), Flag::AddFiles, &CMainFrame::addFiles,
+    QAction* a = makeAction(QStringLiteral("menuAddFiles"), tr("&Add Files"), Flag::AddFiles, &CMainFrame::addFiles,
                             QStringLiteral("add-files"));
     a->setShortcut(QKeySequence::Open);
     file->addAction(a);
-    a = makeAction(QStringLiteral("menuAddFolder"), tr("Add Files from Folder"), Flag::AddFolder,
+    a = makeAction(QStringLiteral("menuAddFolder"), tr("Add Files from &Folder"), Flag::AddFolder,
                    &CMainFrame::addFolder, QStringLiteral("add-folder"));
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     file->addAction(a);
-    a = makeAction(QStringLiteral("menuRemove"), tr("Remove"), Flag::ItemSelected, &CMainFrame::removeSelected,
+    a = makeAction(QStringLiteral("menuRemove"), tr("&Remove"), Flag::ItemSelected, &CMainFrame::removeSelected,
                    QStringLiteral("remove"));
     a->setShortcut(QKeySequence::Delete);
     file->addAction(a);
-    file->addAction(makeAction(QStringLiteral("menuRemoveAll"), tr("Remove All"), Flag::ListNotEmpty,
+    file->addAction(makeAction(QStringLiteral("menuRemoveAll"), tr("Re&move All"), Flag::ListNotEmpty,
                                &CMainFrame::removeAll, QStringLiteral("remove-all")));
     file->addSeparator();
     file->addAction(
-        makeAction(QStringLiteral("menuOpenFile"), tr("Open File"), Flag::ItemSelected, &CMainFrame::openFile));
-    file->addAction(makeAction(QStringLiteral("menuOpenFileLocation"), tr("Open File Location"), Flag::ItemSelected,
+        makeAction(QStringLiteral("menuOpenFile"), tr("&Open File"), Flag::ItemSelected, &CMainFrame::openFile));
+    file->addAction(makeAction(QStringLiteral("menuOpenFileLocation"), tr("Open File Lo&cation"), Flag::ItemSelected,
                                &CMainFrame::openFileLocation));
     file->addSeparator();
     file->addAction(
-        makeAction(QStringLiteral("menuImportList"), tr("Import List"), Flag::AddFolder, &CMainFrame::importList));
+        makeAction(QStringLiteral("menuImportList"), tr("&Import List"), Flag::AddFolder, &CMainFrame::importList));
     file->addAction(
-        makeAction(QStringLiteral("menuExportList"), tr("Export List"), Flag::ListNotEmpty, &CMainFrame::exportList));
+        makeAction(QStringLiteral("menuExportList"), tr("&Export List"), Flag::ListNotEmpty, &CMainFrame::exportList));
     buildRecentListsMenu(file);
     file->addSeparator();
-    a = makeAction(QStringLiteral("menuExit"), tr("Exit"), Flag::Always, &CMainFrame::exitProgram);
+    a = makeAction(QStringLiteral("menuExit"), tr("E&xit"), Flag::Always, &CMainFrame::exitProgram);
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     a->setMenuRole(QAction::QuitRole);
     file->addAction(a);
 
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    edit->setObjectName(QStringLiteral("menuEdit"));
+    a = m_history->stack()->createUndoAction(this, tr("&Undo"));
+    a->setObjectName(QStringLiteral("menuUndo"));
+    a->setShortcut(QKeySequence::Undo);
+    edit->addAction(a);
+    m_actions.append(a);
+    a = m_history->stack()->createRedoAction(this, tr("&Redo"));
+    a->setObjectName(QStringLiteral("menuRedo"));
+    a->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    edit->addAction(a);
+    m_actions.append(a);
+
     QMenu* action = menuBar()->addMenu(tr("&Action"));
     action->setObjectName(QStringLiteral("menuAction"));
-    a = makeAction(QStringLiteral("menuMoveFirst"), tr("Move First"), Flag::CanMoveUp, &CMainFrame::moveFirst,
+    a = makeAction(QStringLiteral("menuMoveFirst"), tr("Move &First"), Flag::CanMoveUp, &CMainFrame::moveFirst,
                    QStringLiteral("move-first"));
     a->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
     action->addAction(a);
-    a = makeAction(QStringLiteral("menuMoveUp"), tr("Move Up"), Flag::CanMoveUp, &CMainFrame::moveUp,
+    a = makeAction(QStringLiteral("menuMoveUp"), tr("Move &Up"), Flag::CanMoveUp, &CMainFrame::moveUp,
                    QStringLiteral("move-up"));
     a->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
     action->addAction(a);
-    a = makeAction(QStringLiteral("menuMoveDown"), tr("Move Down"), Flag::CanMoveDown, &CMainFrame::moveDown,
+    a = makeAction(QStringLiteral("menuMoveDown"), tr("Move &Down"), Flag::CanMoveDown, &CMainFrame::moveDown,
                    QStringLiteral("move-down"));
     a->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
     action->addAction(a);
-    a = makeAction(QStringLiteral("menuMoveLast"), tr("Move Last"), Flag::CanMoveDown, &CMainFrame::moveLast,
+    a = makeAction(QStringLiteral("menuMoveLast"), tr("Move Las&t"), Flag::CanMoveDown, &CMainFrame::moveLast,
                    QStringLiteral("move-last"));
     a->setShortcut(QKeySequence(Qt::ALT | Qt::Key_End));
     action->addAction(a);
     action->addSeparator();
-    action->addAction(makeAction(QStringLiteral("menuPassword"), tr("Password"), Flag::Password,
-                                 &CMainFrame::enterPassword, QStringLiteral("password")));
+    a = makeAction(QStringLiteral("menuPassword"), tr("&Password"), Flag::Password, &CMainFrame::enterPassword,
+                   QStringLiteral("password"));
+    a->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    action->addAction(a);
     action->addSeparator();
-    action->addAction(makeAction(QStringLiteral("menuMergeMethod"), tr("Merge Method..."), Flag::MergeMethod,
-                                 &CMainFrame::chooseMergeMethod, QStringLiteral("merge-method")));
+    a = makeAction(QStringLiteral("menuMergeMethod"), tr("Merge &Method..."), Flag::MergeMethod,
+                   &CMainFrame::chooseMergeMethod, QStringLiteral("merge-method"));
+    a->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+    action->addAction(a);
     action->addSeparator();
-    action->addAction(makeAction(QStringLiteral("menuMerge"), tr("Merge"), Flag::Always, &CMainFrame::merge,
-                                 QStringLiteral("merge")));
+    a = makeAction(QStringLiteral("menuMerge"), tr("Me&rge"), Flag::Always, &CMainFrame::merge,
+                   QStringLiteral("merge"));
+    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    action->addAction(a);
 
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
     tools->setObjectName(QStringLiteral("menuTools"));
-    a = makeAction(QStringLiteral("menuOptions"), tr("Options..."), Flag::Always, &CMainFrame::showOptions,
+    a = makeAction(QStringLiteral("menuOptions"), tr("&Options..."), Flag::Always, &CMainFrame::showOptions,
                    QStringLiteral("options"));
     a->setMenuRole(QAction::PreferencesRole);
     tools->addAction(a);
@@ -233,33 +256,33 @@ void CMainFrame::buildContextMenu()
 {
     m_contextMenu = new QMenu(this);
     m_contextMenu->setObjectName(QStringLiteral("listContextMenu"));
-    m_contextMenu->addAction(makeAction(QStringLiteral("contextAdd"), tr("Add"), Flag::AddFiles, &CMainFrame::addFiles,
+    m_contextMenu->addAction(makeAction(QStringLiteral("contextAdd"), tr("&Add"), Flag::AddFiles, &CMainFrame::addFiles,
                                         QStringLiteral("add-files")));
-    m_contextMenu->addAction(makeAction(QStringLiteral("contextRemove"), tr("Remove"), Flag::ItemSelected,
+    m_contextMenu->addAction(makeAction(QStringLiteral("contextRemove"), tr("&Remove"), Flag::ItemSelected,
                                         &CMainFrame::removeSelected, QStringLiteral("remove")));
-    m_contextMenu->addAction(makeAction(QStringLiteral("contextRemoveAll"), tr("Remove All"), Flag::ListNotEmpty,
+    m_contextMenu->addAction(makeAction(QStringLiteral("contextRemoveAll"), tr("Remove A&ll"), Flag::ListNotEmpty,
                                         &CMainFrame::removeAll, QStringLiteral("remove-all")));
     m_contextMenu->addSeparator();
     m_contextMenu->addAction(
-        makeAction(QStringLiteral("contextOpenFile"), tr("Open File"), Flag::ItemSelected, &CMainFrame::openFile));
-    m_contextMenu->addAction(makeAction(QStringLiteral("contextOpenFileLocation"), tr("Open File Location"),
+        makeAction(QStringLiteral("contextOpenFile"), tr("&Open File"), Flag::ItemSelected, &CMainFrame::openFile));
+    m_contextMenu->addAction(makeAction(QStringLiteral("contextOpenFileLocation"), tr("Open File Lo&cation"),
                                         Flag::ItemSelected, &CMainFrame::openFileLocation));
     m_contextMenu->addSeparator();
     m_contextMenu->addAction(
-        makeAction(QStringLiteral("contextSelectAll"), tr("Select All"), Flag::ListNotEmpty, &CMainFrame::selectAll));
+        makeAction(QStringLiteral("contextSelectAll"), tr("&Select All"), Flag::ListNotEmpty, &CMainFrame::selectAll));
     m_contextMenu->addSeparator();
-    m_contextMenu->addAction(makeAction(QStringLiteral("contextPassword"), tr("Password"), Flag::Password,
+    m_contextMenu->addAction(makeAction(QStringLiteral("contextPassword"), tr("&Password"), Flag::Password,
                                         &CMainFrame::enterPassword, QStringLiteral("password")));
-    m_contextMenu->addAction(makeAction(QStringLiteral("contextMergeMethod"), tr("Merge Method"), Flag::MergeMethod,
+    m_contextMenu->addAction(makeAction(QStringLiteral("contextMergeMethod"), tr("&Merge Method"), Flag::MergeMethod,
                                         &CMainFrame::chooseMergeMethod, QStringLiteral("merge-method")));
     m_contextMenu->addSeparator();
-    m_contextMenu->addAction(makeAction(QStringLiteral("contextMoveFirst"), tr("Move First"), Flag::CanMoveUp,
+    m_contextMenu->addAction(makeAction(QStringLiteral("contextMoveFirst"), tr("Move &First"), Flag::CanMoveUp,
                                         &CMainFrame::moveFirst, QStringLiteral("move-first")));
-    m_contextMenu->addAction(makeAction(QStringLiteral("contextUp"), tr("Up"), Flag::CanMoveUp, &CMainFrame::moveUp,
+    m_contextMenu->addAction(makeAction(QStringLiteral("contextUp"), tr("&Up"), Flag::CanMoveUp, &CMainFrame::moveUp,
                                         QStringLiteral("move-up")));
-    m_contextMenu->addAction(makeAction(QStringLiteral("contextDown"), tr("Down"), Flag::CanMoveDown,
+    m_contextMenu->addAction(makeAction(QStringLiteral("contextDown"), tr("&Down"), Flag::CanMoveDown,
                                         &CMainFrame::moveDown, QStringLiteral("move-down")));
-    m_contextMenu->addAction(makeAction(QStringLiteral("contextMoveLast"), tr("Move Last"), Flag::CanMoveDown,
+    m_contextMenu->addAction(makeAction(QStringLiteral("contextMoveLast"), tr("Move Las&t"), Flag::CanMoveDown,
                                         &CMainFrame::moveLast, QStringLiteral("move-last")));
 }
 
@@ -394,23 +417,27 @@ void CMainFrame::addFiles()
     if (paths.isEmpty())
         return;
     rememberFolder(RecentPlaces::Purpose::AddFiles, paths.first());
+    const ListHistory::Snapshot before = m_history->snapshot();
     if (AddPathsToList(m_list, paths, AddPathsMode::Chosen) == 100) {
         m_prompts.message(this, QMessageBox::Critical, QStringLiteral("Failed to add PDF documents! Error code:100"),
                           QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
     m_view->refill();
+    m_history->record(tr("Add Files"), before);
 }
 
 void CMainFrame::addDroppedFiles(const QStringList& paths)
 {
     // Only the kinds of file the program reads are taken; anything else dropped along with them is skipped.
+    const ListHistory::Snapshot before = m_history->snapshot();
     if (AddPathsToList(m_list, paths, AddPathsMode::Dropped) == 100) {
         m_prompts.message(this, QMessageBox::Critical, QStringLiteral("Failed to add PDF documents! Error code:100"),
                           QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
     m_view->refill();
+    m_history->record(tr("Add Files"), before);
 }
 
 void CMainFrame::removeSelected()
@@ -418,6 +445,7 @@ void CMainFrame::removeSelected()
     const QList<int> rows = m_view->selectedRows();
     if (rows.isEmpty())
         return;
+    const ListHistory::Snapshot before = m_history->snapshot();
     for (auto it = rows.crbegin(); it != rows.crend(); ++it)
         m_list.removeRange(*it, 1);
     m_list.squeeze();
@@ -431,15 +459,18 @@ void CMainFrame::removeSelected()
         m_view->showItemPreview(-1);
     }
     m_view->updateStatusAndCommands();
+    m_history->record(tr("Remove"), before);
 }
 
 void CMainFrame::removeAll()
 {
     if (!m_prompts.askYesNo(this, tr("Are you sure you want to remove all items?")))
         return;
+    const ListHistory::Snapshot before = m_history->snapshot();
     m_list.clear();
     m_list.squeeze();
     m_view->refill();
+    m_history->record(tr("Remove All"), before);
 }
 
 void CMainFrame::openFile()
@@ -460,26 +491,45 @@ void CMainFrame::openFileLocation()
 
 void CMainFrame::moveFirst()
 {
-    if (m_flags.canMoveUp)
-        m_view->moveFirst();
+    if (!m_flags.canMoveUp)
+        return;
+    const ListHistory::Snapshot before = m_history->snapshot();
+    m_view->moveFirst();
+    m_history->record(tr("Move"), before);
 }
 
 void CMainFrame::moveUp()
 {
-    if (m_flags.canMoveUp)
-        m_view->moveUp();
+    if (!m_flags.canMoveUp)
+        return;
+    const ListHistory::Snapshot before = m_history->snapshot();
+    m_view->moveUp();
+    m_history->record(tr("Move"), before);
 }
 
 void CMainFrame::moveDown()
 {
-    if (m_flags.canMoveDown)
-        m_view->moveDown();
+    if (!m_flags.canMoveDown)
+        return;
+    const ListHistory::Snapshot before = m_history->snapshot();
+    m_view->moveDown();
+    m_history->record(tr("Move"), before);
 }
 
 void CMainFrame::moveLast()
 {
-    if (m_flags.canMoveDown)
-        m_view->moveLast();
+    if (!m_flags.canMoveDown)
+        return;
+    const ListHistory::Snapshot before = m_history->snapshot();
+    m_view->moveLast();
+    m_history->record(tr("Move"), before);
+}
+
+void CMainFrame::moveRowsTo(const QList<int>& rows, int destination)
+{
+    const ListHistory::Snapshot before = m_history->snapshot();
+    m_view->moveRowsTo(rows, destination);
+    m_history->record(tr("Move"), before);
 }
 
 void CMainFrame::selectAll()
@@ -502,7 +552,6 @@ void CMainFrame::showOptions()
     refreshStatusFromOptions();
     if (m_view->outputPreviewButton()->isChecked()) {
         m_view->outputPreviewButton()->setChecked(false);
-        m_view->outputPreviewButton()->hide();
         m_view->showItemPreview(m_view->firstSelectedRow());
     }
 }

@@ -14,6 +14,7 @@
 
 class CTrueColorToolBar;
 class DesktopActions;
+class ListHistory;
 class QAction;
 class QMenu;
 class UserPrompts;
@@ -96,6 +97,7 @@ public:
     MergeOptions& options() { return m_options; }
     const FramePaths& paths() const { return m_paths; }
     MergeFileList& list() { return m_list; }
+    ListHistory* history() const { return m_history; }
 
     // Every command action (toolbar, menu and context menu), each named by its objectName.
     const QList<QAction*>& commandActions() const { return m_actions; }
@@ -124,6 +126,8 @@ public slots:
     void moveUp();
     void moveDown();
     void moveLast();
+    // Rows dragged to another place in the list.
+    void moveRowsTo(const QList<int>& rows, int destination);
     void enterPassword();
     void chooseMergeMethod();
     void merge();
@@ -181,6 +185,7 @@ private:
     MergeOptions m_options;
     CommandFlags m_flags;
     CQuiltraView* m_view = nullptr;
+    ListHistory* m_history = nullptr;
     QMenu* m_contextMenu = nullptr;
     QMenu* m_recentListsMenu = nullptr;
     RecentPlaces m_recent;

@@ -4,6 +4,7 @@
 #include "app/addfolder.h"
 #include "app/findfolderthread.h"
 #include "app/inputpassword.h"
+#include "app/listhistory.h"
 #include "app/userprompts.h"
 #include "filelist/listfile.h"
 #include "filelist/passwordunlock.h"
@@ -46,6 +47,7 @@ void CMainFrame::addFolder()
         return;
     rememberFolder(RecentPlaces::Purpose::AddFolder, chooser.folder(), true);
 
+    const ListHistory::Snapshot snapshot = m_history->snapshot();
     const qsizetype before = m_list.size();
     const std::unique_ptr<PdfComponent> engine = PdfComponent::create();
     if (!engine) {
@@ -61,6 +63,7 @@ void CMainFrame::addFolder()
             m_list.removeRange(before, m_list.size() - before);
     }
     m_view->refill();
+    m_history->record(tr("Add Files from Folder"), snapshot);
 }
 
 void CMainFrame::importList()
@@ -78,10 +81,12 @@ void CMainFrame::importList()
 
 void CMainFrame::importListFrom(const QString& path)
 {
+    const ListHistory::Snapshot before = m_history->snapshot();
     switch (LoadList(path, m_list)) {
     case LoadListResult::Loaded:
         rememberList(path);
         m_view->refill();
+        m_history->record(tr("Import List"), before);
         return;
     case LoadListResult::EngineUnavailable:
         reportEngineUnavailable(m_prompts, this);
@@ -123,6 +128,7 @@ void CMainFrame::enterPassword()
     if (row < 0 || row >= m_list.size() || m_list.at(row).Accessible != 0)
         return;
     DialogPasswordPrompt prompt(this);
+    const ListHistory::Snapshot before = m_history->snapshot();
     switch (UnlockEntry(m_list[row], prompt)) {
     case UnlockResult::EngineUnavailable:
         reportEngineUnavailable(m_prompts, this);
@@ -135,6 +141,7 @@ void CMainFrame::enterPassword()
         // Either way the entry changed: its row and its page picture show what it is now.
         m_view->refreshRow(row);
         m_view->showItemPreview(row);
+        m_history->record(tr("Unlock"), before);
         return;
     }
 }

@@ -5,6 +5,7 @@
 #include "app/dialogmergemethod.h"
 #include "app/dialogprogress.h"
 #include "app/filelistmodel.h"
+#include "app/listhistory.h"
 #include "app/mergecommand.h"
 #include "app/resultcolumn.h"
 #include "app/userprompts.h"
@@ -39,10 +40,12 @@ void CMainFrame::chooseMergeMethod()
     dialog.setPageCount(m_list.at(row).FilePageCount);
     if (dialog.exec() != QDialog::Accepted || row >= m_list.size())
         return;
+    const ListHistory::Snapshot before = m_history->snapshot();
     CMergeFileItem& item = m_list[row];
     item.Method = dialog.method();
     item.resetMixCursor();
     m_view->refreshRow(row);
+    m_history->record(tr("Merge Method"), before);
 }
 
 void CMainFrame::merge()
@@ -53,8 +56,10 @@ void CMainFrame::merge()
             enterPassword();
         return;
     }
-    if (m_list.isEmpty())
+    if (m_list.isEmpty()) {
+        m_prompts.inform(this, tr("The list is empty: add the files to merge first."));
         return;
+    }
 
     QString outputPath;
     for (;;) {

@@ -6,8 +6,12 @@
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,7 +42,9 @@ COptionsSheet::COptionsSheet(const MergeOptions& options, UserPrompts& prompts, 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("optionsTabs"));
     m_tabs->setAccessibleName(tr("Option pages"));
-    m_tabs->setUsesScrollButtons(false); // every page title in sight
+    // Every page title whole; on a narrow screen the bar scrolls rather than cutting them.
+    m_tabs->setUsesScrollButtons(true);
+    m_tabs->setElideMode(Qt::ElideNone);
     m_pages = {new CPageGeneral(*this), new CPageProperties(*this), new CPageSecurity(*this), new CPageBookmark(*this),
                new CPageNumber(*this),  new CPageViwer(*this),      new CPagePage(*this),     new CPageImage(*this),
                new CPageLayOut(*this),  new CPageStartUp(*this)};
@@ -51,9 +57,17 @@ COptionsSheet::COptionsSheet(const MergeOptions& options, UserPrompts& prompts, 
     connect(buttons, &QDialogButtonBox::accepted, this, &COptionsSheet::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &COptionsSheet::reject);
 
+    // On a small screen or with a large font the pages scroll, and OK and Cancel stay in reach.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("optionsScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(m_tabs);
+
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_tabs);
+    layout->addWidget(scroll, 1);
     layout->addWidget(buttons);
+    fitToScreen(*layout, *buttons);
 
     const int start = m_options.startPage >= 0 && m_options.startPage < PageCount ? m_options.startPage : 0;
     m_current = start;
@@ -63,6 +77,21 @@ COptionsSheet::COptionsSheet(const MergeOptions& options, UserPrompts& prompts, 
 }
 
 COptionsSheet::~COptionsSheet() = default;
+
+void COptionsSheet::fitToScreen(const QVBoxLayout& layout, const QWidget& buttons)
+{
+    const QMargins margins = layout.contentsMargins();
+    const QSize pages = m_tabs->sizeHint();
+    QSize wanted(std::max(pages.width(), buttons.sizeHint().width()) + margins.left() + margins.right(),
+                 pages.height() + layout.spacing() + buttons.sizeHint().height() + margins.top() + margins.bottom());
+    const QScreen* shownOn = parentWidget() ? parentWidget()->screen() : screen();
+    if (shownOn) {
+        // Room for the window's frame and title bar, which are not known before it is shown.
+        const QSize room = shownOn->availableGeometry().size() - QSize(16, 48);
+        wanted = wanted.boundedTo(room);
+    }
+    resize(wanted);
+}
 
 PasswordPrompt& COptionsSheet::passwordPrompt() const
 {

@@ -12,6 +12,7 @@
 
 class COptionsPage;
 class QTabWidget;
+class QVBoxLayout;
 class UserPrompts;
 
 // Picks a colour: the desktop program shows the system's chooser, tests answer in advance.
@@ -70,6 +71,8 @@ public slots:
 private:
     void onTabChanged(int index);
     void activate(int index);
+    // As large as the pages want, but never larger than the screen.
+    void fitToScreen(const QVBoxLayout& layout, const QWidget& buttons);
 
     MergeOptions m_options;
     UserPrompts& m_prompts;

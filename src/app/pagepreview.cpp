@@ -9,7 +9,6 @@
 #include "controls/myshowimagestatic.h"
 #include "merge/pagelayoutgeometry.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,21 +33,6 @@ PagePreview::PagePreview(CQuiltraView& view, MergeFileList& items, const MergeOp
     });
     m_view.pageEdit()->installEventFilter(this);
 
-    // The switch shows while the mouse is over the panel, and also while the keyboard is among the page controls,
-    // so that it can be reached without a mouse: it follows the last page button in the tab order.
-    QPushButton* toggle = m_view.outputPreviewButton();
-    for (int step : {-2, -1, 1, 2}) {
-        if (auto* button = m_view.findChild<QPushButton*>(QStringLiteral("pageButton%1").arg(step)))
-            m_keyboardControls.append(button);
-    }
-    m_keyboardControls.append(m_view.pageEdit());
-    if (QWidget* last = m_keyboardControls.value(3)) {
-        QWidget::setTabOrder(last, toggle);
-        QWidget::setTabOrder(toggle, m_view.mergeButton());
-    }
-    m_keyboardControls.append(toggle);
-    for (QWidget* control : std::as_const(m_keyboardControls))
-        control->installEventFilter(this);
     connect(m_view.outputPreviewButton(), &QPushButton::clicked, this, &PagePreview::onOutputPreviewClicked);
     connect(m_view.outputPreviewButton(), &QPushButton::toggled, this, &PagePreview::onOutputPreviewToggled);
     m_view.attachPagePreview(this);
@@ -188,25 +172,6 @@ void PagePreview::onPageTextChanged()
 
 bool PagePreview::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn && isKeyboardControl(watched)) {
-        QPushButton* toggle = m_view.outputPreviewButton();
-        if (!toggle->isVisible()) {
-            toggle->setEnabled(m_view.listState().listNotEmpty);
-            toggle->show();
-            toggle->raise();
-        }
-    } else if (event->type() == QEvent::FocusOut && isKeyboardControl(watched)) {
-        // Once the keyboard has left the page controls the switch goes as it came, unless it is on.
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                QPushButton* toggle = m_view.outputPreviewButton();
-                QWidget* focus = QApplication::focusWidget();
-                if (!toggle->isChecked() && !isKeyboardControl(focus) && !toggle->underMouse())
-                    toggle->hide();
-            },
-            Qt::QueuedConnection);
-    }
     // A field left empty shows the first page. (The cast fails while the field is being destroyed.)
     if (event->type() == QEvent::FocusOut) {
         auto* edit = qobject_cast<QLineEdit*>(watched);
@@ -214,12 +179,6 @@ bool PagePreview::eventFilter(QObject* watched, QEvent* event)
             setPageText(QStringLiteral("1"), true);
     }
     return QObject::eventFilter(watched, event);
-}
-
-bool PagePreview::isKeyboardControl(const QObject* object) const
-{
-    return object && std::any_of(m_keyboardControls.cbegin(), m_keyboardControls.cend(),
-                                 [object](const QWidget* control) { return control == object; });
 }
 
 int PagePreview::cellsPerSheet() const

@@ -72,7 +72,6 @@ private:
     void onPictureReady(std::uint64_t number, const PreviewPicture& picture);
     void selectSourceRows(int entry);
     int cellsPerSheet() const;
-    bool isKeyboardControl(const QObject* object) const;
 
     CQuiltraView& m_view;
     MergeFileList& m_items;
@@ -80,7 +79,6 @@ private:
     UserPrompts& m_prompts;
     PreviewRenderer* m_renderer = nullptr;
     QString m_renderFile;
-    QList<QWidget*> m_keyboardControls; // the page controls and the switch
     std::unique_ptr<QTemporaryDir> m_temporaryFolder;
 
     PreviewPageMap m_map;

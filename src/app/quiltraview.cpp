@@ -9,6 +9,7 @@
 #include "filelist/rowtexts.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QLabel>
@@ -16,9 +17,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QResizeEvent>
 #include <QScopedValueRollback>
+#include <QShortcut>
 #include <QTableView>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -26,7 +28,38 @@ namespace {
 
 // Height over width of a page in the picture.
 constexpr double kPageAspect = 1.4256734;
-constexpr int kSideWidth = 230;
+// The width of the page picture at the usual font size; the panel grows with the font.
+constexpr int kPictureWidth = 224;
+
+// Holds the page picture at a page's proportions, as large as its room allows, centred.
+class PageBox : public QWidget
+{
+public:
+    PageBox(QWidget* picture, QWidget* parent) : QWidget(parent), m_picture(picture)
+    {
+        picture->setParent(this);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    }
+
+    QSize sizeHint() const override { return QSize(kPictureWidth, int(kPictureWidth * kPageAspect)); }
+    QSize minimumSizeHint() const override { return QSize(kPictureWidth / 2, int(kPictureWidth / 2 * kPageAspect)); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        const QRect box = rect();
+        if (box.width() <= 0 || box.height() <= 0)
+            return;
+        QSize page(box.width(), int(box.width() * kPageAspect));
+        if (page.height() > box.height())
+            page = QSize(int(box.height() / kPageAspect), box.height());
+        m_picture->setGeometry(QRect(
+            QPoint(box.x() + (box.width() - page.width()) / 2, box.y() + (box.height() - page.height()) / 2), page));
+    }
+
+private:
+    QWidget* m_picture;
+};
 
 } // namespace
 
@@ -54,38 +87,6 @@ ListState ComputeListState(const MergeFileList& list, int firstSelected)
         state.mergeMethod = true;
     }
     return state;
-}
-
-CQuiltraView::Layout CQuiltraView::layoutFor(const QSize& client)
-{
-    const int w = client.width();
-    const int h = client.height();
-    Layout l;
-    l.list = QRect(0, 0, std::max(0, w - 233), h);
-    l.sidePanel = QRect(w - kSideWidth, 0, kSideWidth, std::max(0, h - 53));
-    l.pageBar = QRect(w - kSideWidth, h - 83, kSideWidth, 30);
-    l.firstPage = QRect(w - 227, h - 80, 20, 24);
-    l.previousPage = QRect(w - 204, h - 80, 20, 24);
-    l.pageEdit = QRect(w - 153, h - 77, 35, 21);
-    l.pageLabel = QRect(w - 115, h - 74, 66, 18);
-    l.nextPage = QRect(w - 46, h - 80, 20, 24);
-    l.lastPage = QRect(w - 23, h - 80, 20, 24);
-    l.merge = QRect(w - 215, h - 50, 200, 50);
-    l.outputPreview = QRect(w - 85, 0, 85, 20);
-
-    // The page keeps its proportions inside the box above the page controls.
-    const int boxLeft = w - 227;
-    const int boxTop = 3;
-    const int boxWidth = 224;
-    const int boxHeight = std::max(0, (h - 86) - boxTop);
-    if (double(boxHeight) / boxWidth > kPageAspect) {
-        const int pictureHeight = int(boxWidth * kPageAspect);
-        l.picture = QRect(boxLeft, boxTop + (boxHeight - pictureHeight) / 2, boxWidth, pictureHeight);
-    } else {
-        const int pictureWidth = int(boxHeight / kPageAspect);
-        l.picture = QRect(boxLeft + (boxWidth - pictureWidth) / 2, boxTop, pictureWidth, boxHeight);
-    }
-    return l;
 }
 
 CQuiltraView::CQuiltraView(MergeFileList& list, QWidget* parent) : QWidget(parent), m_items(list)
@@ -121,24 +122,67 @@ CQuiltraView::CQuiltraView(MergeFileList& list, QWidget* parent) : QWidget(paren
         listPalette.setColor(QPalette::Inactive, role, listPalette.color(QPalette::Active, role));
     m_list->setPalette(listPalette);
 
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(3);
+    layout->addWidget(m_list, 1);
+    layout->addWidget(buildSidePanel());
+
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CQuiltraView::onSelectionChanged);
+    connect(m_list, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            emit openFileRequested();
+    });
+    connect(m_list, &QTableView::customContextMenuRequested, this,
+            [this](const QPoint& position) { emit contextMenuRequested(m_list->viewport()->mapToGlobal(position)); });
+    // The keyboard opens the list's menu beside the current row, as the Menu key does.
+    auto* menuKey =
+        new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), m_list, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(menuKey, &QShortcut::activated, this, [this] { emit contextMenuRequested(keyboardMenuPosition()); });
+    m_list->setPlaceholderText(tr("Add files with the buttons above, or drop them here"));
+    m_list->viewport()->installEventFilter(this);
+    connect(m_list, &CMyListCtrl::rowsMoveRequested, this, &CQuiltraView::rowsMoveRequested);
+
+    // Tab order: the list, then the side panel from top to bottom.
+    setTabOrder(m_list, m_outputPreview);
+    setTabOrder(m_outputPreview, m_firstPage);
+    setTabOrder(m_firstPage, m_previousPage);
+    setTabOrder(m_previousPage, m_pageEdit);
+    setTabOrder(m_pageEdit, m_nextPage);
+    setTabOrder(m_nextPage, m_lastPage);
+    setTabOrder(m_lastPage, m_mergeButton);
+
+    m_state = ComputeListState(m_items, -1);
+}
+
+QWidget* CQuiltraView::buildSidePanel()
+{
     m_sidePanel = new QFrame(this);
     m_sidePanel->setObjectName(QStringLiteral("sidePanel"));
     m_sidePanel->setFrameShape(QFrame::StyledPanel);
     m_sidePanel->setFrameShadow(QFrame::Sunken);
     m_sidePanel->setAutoFillBackground(true);
+    m_sidePanel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     QPalette sidePalette = m_sidePanel->palette();
     sidePalette.setColor(QPalette::Window, sidePalette.color(QPalette::Base));
     m_sidePanel->setPalette(sidePalette);
-    m_sidePanel->setMouseTracking(true);
-    m_sidePanel->installEventFilter(this);
 
-    m_picture = new CMyShowImageStatic(this);
+    m_outputPreview = new QPushButton(tr("Output Preview"), m_sidePanel);
+    m_outputPreview->setObjectName(QStringLiteral("outputPreview"));
+    m_outputPreview->setCheckable(true);
+    m_outputPreview->setAccessibleName(tr("Output Preview"));
+    m_outputPreview->setEnabled(false);
+    connect(m_outputPreview, &QPushButton::toggled, this, [this](bool on) {
+        m_outputPreviewOn = on;
+        emit outputPreviewToggled(on);
+    });
+
+    m_picture = new CMyShowImageStatic(m_sidePanel);
     m_picture->setObjectName(QStringLiteral("pagePicture"));
     m_picture->setAccessibleName(tr("Page preview"));
-    m_picture->setMouseTracking(true);
-    m_picture->installEventFilter(this);
+    auto* pageBox = new PageBox(m_picture, m_sidePanel);
 
-    m_pageBar = new QFrame(this);
+    m_pageBar = new QFrame(m_sidePanel);
     m_pageBar->setObjectName(QStringLiteral("pageBar"));
     m_pageBar->setAutoFillBackground(true);
     QPalette barPalette = m_pageBar->palette();
@@ -146,11 +190,12 @@ CQuiltraView::CQuiltraView(MergeFileList& list, QWidget* parent) : QWidget(paren
     m_pageBar->setPalette(barPalette);
 
     auto makePageButton = [this](const QString& text, const QString& name, int step) {
-        auto* button = new QPushButton(text, this);
+        auto* button = new CButtonST(text, m_pageBar);
         button->setAccessibleName(name);
         button->setToolTip(name);
         button->setObjectName(QStringLiteral("pageButton%1").arg(step));
-        button->setFlat(true);
+        // Flat until the mouse or the keyboard comes to it; the keyboard focus draws a ring.
+        button->drawBorder(false);
         button->setFocusPolicy(Qt::TabFocus);
         connect(button, &QPushButton::clicked, this, [this, step] { emit pageRequested(step); });
         return button;
@@ -161,29 +206,33 @@ CQuiltraView::CQuiltraView(MergeFileList& list, QWidget* parent) : QWidget(paren
     m_nextPage = makePageButton(QStringLiteral(">"), tr("Next page"), 1);
     m_lastPage = makePageButton(QStringLiteral(">|"), tr("Last page"), 2);
 
-    m_pageEdit = new QLineEdit(QStringLiteral("0"), this);
+    m_pageEdit = new QLineEdit(QStringLiteral("0"), m_pageBar);
     m_pageEdit->setObjectName(QStringLiteral("pageNumber"));
     m_pageEdit->setAccessibleName(tr("Page number"));
     m_pageEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_pageEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_pageEdit));
+    m_pageEdit->setMaximumWidth(m_pageEdit->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
 
-    m_pageLabel = new QLabel(QStringLiteral("/0"), this);
+    // The label has no name of its own: screen readers read its text, the page count, and hear when it changes.
+    m_pageLabel = new QLabel(QStringLiteral("/0"), m_pageBar);
     m_pageLabel->setObjectName(QStringLiteral("pageCount"));
-    m_pageLabel->setAccessibleName(tr("Page count"));
-    m_pageLabel->setAttribute(Qt::WA_TranslucentBackground);
+    m_pageLabel->setAccessibleDescription(tr("Page count"));
     m_pageLabel->setBuddy(m_pageEdit);
+    m_pageLabel->setMinimumWidth(m_pageLabel->fontMetrics().horizontalAdvance(QStringLiteral("/00000")));
 
-    m_outputPreview = new QPushButton(tr("Output Preview"), this);
-    m_outputPreview->setObjectName(QStringLiteral("outputPreview"));
-    m_outputPreview->setCheckable(true);
-    m_outputPreview->setAccessibleName(tr("Output Preview"));
-    m_outputPreview->hide();
-    connect(m_outputPreview, &QPushButton::toggled, this, [this](bool on) {
-        m_outputPreviewOn = on;
-        emit outputPreviewToggled(on);
-    });
+    auto* pageRow = new QHBoxLayout(m_pageBar);
+    pageRow->setContentsMargins(2, 2, 2, 2);
+    pageRow->setSpacing(2);
+    pageRow->addWidget(m_firstPage);
+    pageRow->addWidget(m_previousPage);
+    pageRow->addStretch();
+    pageRow->addWidget(m_pageEdit);
+    pageRow->addWidget(m_pageLabel);
+    pageRow->addStretch();
+    pageRow->addWidget(m_nextPage);
+    pageRow->addWidget(m_lastPage);
 
-    m_mergeButton = new CButtonST(tr("Merge"), this);
+    m_mergeButton = new CButtonST(tr("Merge"), m_sidePanel);
     m_mergeButton->setObjectName(QStringLiteral("mergeButton"));
     m_mergeButton->setAccessibleName(tr("Merge"));
     m_mergeButton->setBitmap(SvgIcon(QStringLiteral(":/icons/merge.svg")), QSize(32, 32));
@@ -191,27 +240,34 @@ CQuiltraView::CQuiltraView(MergeFileList& list, QWidget* parent) : QWidget(paren
     QFont mergeFont = m_mergeButton->font();
     mergeFont.setPointSizeF(mergeFont.pointSizeF() * 1.25);
     m_mergeButton->setFont(mergeFont);
+    m_mergeButton->setMinimumHeight(50);
     connect(m_mergeButton, &QPushButton::clicked, this, &CQuiltraView::mergeRequested);
 
-    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CQuiltraView::onSelectionChanged);
-    connect(m_list, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid())
-            emit openFileRequested();
-    });
-    connect(m_list, &QTableView::customContextMenuRequested, this,
-            [this](const QPoint& position) { emit contextMenuRequested(m_list->viewport()->mapToGlobal(position)); });
-    m_list->viewport()->installEventFilter(this);
+    auto* column = new QVBoxLayout(m_sidePanel);
+    column->setContentsMargins(3, 3, 3, 3);
+    column->setSpacing(3);
+    column->addWidget(m_outputPreview, 0, Qt::AlignRight);
+    column->addWidget(pageBox, 1);
+    column->addWidget(m_pageBar);
+    column->addWidget(m_mergeButton);
+    return m_sidePanel;
+}
 
-    // Tab order: the list, then the side panel from top to bottom.
-    setTabOrder(m_list, m_firstPage);
-    setTabOrder(m_firstPage, m_previousPage);
-    setTabOrder(m_previousPage, m_pageEdit);
-    setTabOrder(m_pageEdit, m_nextPage);
-    setTabOrder(m_nextPage, m_lastPage);
-    setTabOrder(m_lastPage, m_mergeButton);
+QWidget* CQuiltraView::sidePanel() const
+{
+    return m_sidePanel;
+}
 
-    setMinimumSize(400, 200);
-    m_state = ComputeListState(m_items, -1);
+QPoint CQuiltraView::keyboardMenuPosition() const
+{
+    const QModelIndex current = m_list->currentIndex();
+    QPoint position(4, 4);
+    if (current.isValid()) {
+        const QRect row = m_list->visualRect(current);
+        if (m_list->viewport()->rect().intersects(row))
+            position = QPoint(std::max(row.left(), 0) + 4, row.bottom());
+    }
+    return m_list->viewport()->mapToGlobal(position);
 }
 
 QList<int> CQuiltraView::selectedRows() const
@@ -259,10 +315,7 @@ void CQuiltraView::refill()
         m_model->refill();
     }
     updateStatusAndCommands();
-    if (m_outputPreviewOn || m_outputPreview->isChecked()) {
-        m_outputPreview->setChecked(false);
-        m_outputPreview->hide();
-    }
+    endOutputPreview();
     showItemPreview(-1);
     m_list->setFocus();
 }
@@ -279,8 +332,8 @@ void CQuiltraView::refreshRow(int row)
 void CQuiltraView::updateStatusAndCommands()
 {
     m_state = ComputeListState(m_items, firstSelectedRow());
-    m_previewToggleEnabled = m_state.listNotEmpty;
-    m_outputPreview->setEnabled(m_previewToggleEnabled);
+    m_outputPreview->setEnabled(m_state.listNotEmpty);
+    m_list->setAccessibleDescription(m_state.listNotEmpty ? QString() : m_list->placeholderText());
     emit stateChanged(m_state);
 }
 
@@ -288,10 +341,32 @@ void CQuiltraView::onSelectionChanged()
 {
     updateStatusAndCommands();
     if (!m_programSelecting && m_outputPreviewOn) {
-        m_outputPreview->setChecked(false);
-        m_outputPreview->hide();
+        endOutputPreview();
         showItemPreview(firstSelectedRow());
     }
+}
+
+void CQuiltraView::endOutputPreview()
+{
+    if (m_outputPreviewOn || m_outputPreview->isChecked())
+        m_outputPreview->setChecked(false);
+}
+
+void CQuiltraView::moveRowsTo(const QList<int>& rows, int destination)
+{
+    QList<int> moved;
+    {
+        QScopedValueRollback<bool> programMade(m_programSelecting, true);
+        moved = m_model->moveEntries(rows, destination);
+    }
+    selectRows(moved);
+    if (!moved.isEmpty())
+        m_list->scrollTo(m_model->index(moved.first(), 0));
+    updateStatusAndCommands();
+    // The output has changed order: Output Preview ends, and the picture shows the first moved file.
+    endOutputPreview();
+    showItemPreview(firstSelectedRow());
+    m_list->setFocus();
 }
 
 void CQuiltraView::moveUpStep()
@@ -402,45 +477,6 @@ void CQuiltraView::showItemPreview(int index)
     }
 }
 
-void CQuiltraView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    const Layout l = layoutFor(event->size());
-    m_list->setGeometry(l.list);
-    m_sidePanel->setGeometry(l.sidePanel);
-    m_pageBar->setGeometry(l.pageBar);
-    m_firstPage->setGeometry(l.firstPage);
-    m_previousPage->setGeometry(l.previousPage);
-    m_pageEdit->setGeometry(l.pageEdit);
-    m_pageLabel->setGeometry(l.pageLabel);
-    m_nextPage->setGeometry(l.nextPage);
-    m_lastPage->setGeometry(l.lastPage);
-    m_mergeButton->setGeometry(l.merge);
-    m_outputPreview->setGeometry(l.outputPreview);
-    m_picture->setGeometry(l.picture);
-    m_sidePanel->lower();
-    m_pageBar->raise();
-    for (QWidget* w :
-         {static_cast<QWidget*>(m_firstPage), static_cast<QWidget*>(m_previousPage), static_cast<QWidget*>(m_pageEdit),
-          static_cast<QWidget*>(m_pageLabel), static_cast<QWidget*>(m_nextPage), static_cast<QWidget*>(m_lastPage)})
-        w->raise();
-    m_picture->raise();
-    m_outputPreview->raise();
-}
-
-void CQuiltraView::updateOutputPreviewVisibility(const QPoint& position, bool inside)
-{
-    // Over the side panel, except its bottom strip, the switch appears; elsewhere it stays only while it is on.
-    const bool overPanel = inside && position.x() >= width() - kSideWidth && position.y() < height() - 53 - 30;
-    if (overPanel) {
-        m_outputPreview->setEnabled(m_previewToggleEnabled);
-        m_outputPreview->show();
-        m_outputPreview->raise();
-    } else if (!m_outputPreview->isChecked()) {
-        m_outputPreview->hide();
-    }
-}
-
 bool CQuiltraView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress) {
@@ -450,32 +486,10 @@ bool CQuiltraView::eventFilter(QObject* watched, QEvent* event)
             QMetaObject::invokeMethod(
                 this,
                 [this] {
-                    if (m_outputPreviewOn) {
-                        m_outputPreview->setChecked(false);
-                        m_outputPreview->hide();
-                    }
+                    endOutputPreview();
                     showItemPreview(firstSelectedRow());
                 },
                 Qt::QueuedConnection);
-        }
-    }
-    if (watched == m_sidePanel || watched == m_picture) {
-        auto* source = static_cast<QWidget*>(watched);
-        switch (event->type()) {
-        case QEvent::MouseMove:
-            updateOutputPreviewVisibility(source->mapTo(this, static_cast<QMouseEvent*>(event)->position().toPoint()),
-                                          true);
-            break;
-        case QEvent::Enter:
-            updateOutputPreviewVisibility(mapFromGlobal(QCursor::pos()), true);
-            break;
-        case QEvent::Leave:
-            if (!rect().contains(mapFromGlobal(QCursor::pos())) ||
-                !m_sidePanel->geometry().contains(mapFromGlobal(QCursor::pos())))
-                updateOutputPreviewVisibility(QPoint(), false);
-            break;
-        default:
-            break;
         }
     }
     return QWidget::eventFilter(watched, event);

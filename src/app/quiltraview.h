@@ -3,7 +3,6 @@
 #include "filelist/mergefileitem.h"
 
 #include <QList>
-#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -39,8 +38,8 @@ struct ListState
 // are selected.
 ListState ComputeListState(const MergeFileList& list, int firstSelected);
 
-// The main window's client area: the file list on the left; on the right the page picture, its page controls,
-// the Output Preview switch and the Merge button.
+// The main window's client area: the file list on the left; on the right the Output Preview switch, the page
+// picture, its page controls and the Merge button.
 class CQuiltraView : public QWidget
 {
     Q_OBJECT
@@ -85,13 +84,13 @@ public:
     void attachPagePreview(PagePreview* preview) { m_pagePreview = preview; }
     PagePreview* pagePreview() const { return m_pagePreview; }
 
-    // Where each control goes in a client area of the given size.
-    struct Layout
-    {
-        QRect list, sidePanel, pageBar, firstPage, previousPage, pageEdit, pageLabel, nextPage, lastPage, merge,
-            outputPreview, picture;
-    };
-    static Layout layoutFor(const QSize& client);
+    // Moves the rows together in front of row destination (the row count: to the end), keeping their order, and
+    // selects them where they are now.
+    void moveRowsTo(const QList<int>& rows, int destination);
+
+    QWidget* sidePanel() const;
+    // Where a menu opened from the keyboard appears: under the current row, or at the list's corner.
+    QPoint keyboardMenuPosition() const;
 
 signals:
     void stateChanged(const ListState& state);
@@ -104,25 +103,28 @@ signals:
     void outputPreviewToggled(bool on);
     void pageRequested(int page);
 
+    // Rows of the list dragged to another place in it.
+    void rowsMoveRequested(const QList<int>& rows, int destination);
+
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QWidget* buildSidePanel();
     void moveUpStep();
     void moveDownStep();
     void onSelectionChanged();
-    void updateOutputPreviewVisibility(const QPoint& sidePanelPosition, bool inside);
+    void endOutputPreview();
 
     MergeFileList& m_items;
     FileListModel* m_model = nullptr;
     CMyListCtrl* m_list = nullptr;
     QFrame* m_sidePanel = nullptr;
     QFrame* m_pageBar = nullptr;
-    QPushButton* m_firstPage = nullptr;
-    QPushButton* m_previousPage = nullptr;
-    QPushButton* m_nextPage = nullptr;
-    QPushButton* m_lastPage = nullptr;
+    CButtonST* m_firstPage = nullptr;
+    CButtonST* m_previousPage = nullptr;
+    CButtonST* m_nextPage = nullptr;
+    CButtonST* m_lastPage = nullptr;
     QLineEdit* m_pageEdit = nullptr;
     QLabel* m_pageLabel = nullptr;
     CMyShowImageStatic* m_picture = nullptr;
@@ -131,7 +133,6 @@ private:
     PagePreview* m_pagePreview = nullptr;
 
     ListState m_state;
-    bool m_previewToggleEnabled = false;
     bool m_outputPreviewOn = false;
     bool m_programSelecting = false;
 };

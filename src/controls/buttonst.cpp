@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QStyleOptionButton>
 
+#include <algorithm>
+
 CButtonST::CButtonST(QWidget* parent) : QPushButton(parent) {}
 
 CButtonST::CButtonST(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
@@ -36,6 +38,32 @@ void CButtonST::leaveEvent(QEvent* event)
     QPushButton::leaveEvent(event);
 }
 
+namespace {
+
+QFont boldFont(const QFont& font)
+{
+    QFont bold = font;
+    bold.setWeight(QFont::DemiBold);
+    return bold;
+}
+
+constexpr int kSpacing = 10;
+constexpr int kPadding = 8;
+
+} // namespace
+
+QSize CButtonST::sizeHint() const
+{
+    if (m_border)
+        return QPushButton::sizeHint();
+    const QFontMetrics metrics(boldFont(font()));
+    const QSize picture = icon().isNull() ? QSize() : iconSize();
+    const int spacing = picture.isEmpty() || text().isEmpty() ? 0 : kSpacing;
+    const int width = picture.width() + spacing + metrics.horizontalAdvance(text()) + 2 * kPadding;
+    const int height = std::max(picture.height(), metrics.height()) + kPadding;
+    return QSize(width, height);
+}
+
 void CButtonST::paintEvent(QPaintEvent* event)
 {
     if (m_border) {
@@ -61,9 +89,8 @@ void CButtonST::paintEvent(QPaintEvent* event)
     }
     const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
     const QSize picture = icon().isNull() ? QSize() : iconSize();
-    const int spacing = picture.isEmpty() || text().isEmpty() ? 0 : 10;
-    QFont bold = font();
-    bold.setWeight(QFont::DemiBold);
+    const int spacing = picture.isEmpty() || text().isEmpty() ? 0 : kSpacing;
+    const QFont bold = boldFont(font());
     const int textWidth = QFontMetrics(bold).horizontalAdvance(text());
     const int total = picture.width() + spacing + textWidth;
     int x = (width() - total) / 2;
@@ -72,9 +99,7 @@ void CButtonST::paintEvent(QPaintEvent* event)
         icon().paint(&painter, iconRect, Qt::AlignCenter, mode);
         x += picture.width() + spacing;
     }
-    QFont f = font();
-    f.setWeight(QFont::DemiBold);
-    painter.setFont(f);
+    painter.setFont(bold);
     painter.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     painter.drawText(QRect(x, 0, textWidth + 2, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
 }

@@ -15,6 +15,10 @@ public:
     void drawBorder(bool on);
     bool hasBorder() const { return m_border; }
 
+    // Without a border the text is drawn in a bolder face: the button asks for the room that takes.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;

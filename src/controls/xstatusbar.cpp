@@ -26,9 +26,25 @@ void XStatusPane::setInfo(const XPaneInfo& info)
     m_info = info;
     setText(info.text);
     setToolTip(info.text.trimmed());
+    updateAccessibleName();
     update();
     if (resize)
         emit sizeChanged();
+}
+
+void XStatusPane::setPaneName(const QString& name)
+{
+    m_name = name;
+    updateAccessibleName();
+}
+
+void XStatusPane::updateAccessibleName()
+{
+    const QString text = m_info.text.trimmed();
+    if (m_name.isEmpty())
+        setAccessibleName(QString());
+    else
+        setAccessibleName(text.isEmpty() ? m_name : tr("%1: %2").arg(m_name, text));
 }
 
 int XStatusPane::textWidth() const
@@ -183,7 +199,7 @@ void XStatusBar::setPaneBackgrounds(int index, const QColor& enabled, const QCol
 void XStatusBar::setPaneAccessibleName(int index, const QString& name)
 {
     if (XStatusPane* p = pane(index))
-        p->setAccessibleName(name);
+        p->setPaneName(name);
 }
 
 int XStatusBar::hitTest(const QPoint& point) const

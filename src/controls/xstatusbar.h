@@ -28,6 +28,9 @@ public:
 
     const XPaneInfo& info() const { return m_info; }
     void setInfo(const XPaneInfo& info);
+    // What the pane shows, for screen readers: they read it with its text ("Item count: Total 3 Items"), and hear
+    // when the text changes.
+    void setPaneName(const QString& name);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -42,8 +45,10 @@ protected:
 
 private:
     int textWidth() const;
+    void updateAccessibleName();
 
     XPaneInfo m_info;
+    QString m_name;
 };
 
 // A status bar of fixed panes, each with its own text, width and greyed state. A double-click anywhere on the

@@ -1,5 +1,7 @@
 #include "mergefileitem.h"
 
+#include "movetogether.h"
+
 void CMergeFileItem::resetMixCursor()
 {
     MixCursor = Method.Type == MergeMethodType::ReverseMix ? FilePageCount : 1;
@@ -11,4 +13,9 @@ bool MergeFileList::removeRange(qsizetype start, qsizetype count)
         return false;
     m_items.remove(start, count);
     return true;
+}
+
+QList<int> MergeFileList::moveEntries(const QList<int>& rows, int destination)
+{
+    return MoveTogether(m_items, rows, destination);
 }

@@ -71,6 +71,9 @@ public:
     void append(const CMergeFileItem& item) { m_items.append(item); }
     // Removes count entries from start. False, and nothing removed, when the run is not within the list.
     bool removeRange(qsizetype start, qsizetype count);
+    // Moves the entries at rows together in front of the entry now at destination (see MoveTogether); returns
+    // where they are now.
+    QList<int> moveEntries(const QList<int>& rows, int destination);
     void clear() { m_items.clear(); }
     // Gives back the memory of removed entries.
     void squeeze() { m_items.squeeze(); }

@@ -947,13 +947,14 @@ private slots:
                 items.append(item->isSeparator() ? QStringLiteral("|") : item->text());
             texts.append(items.join(QLatin1Char(',')));
         }
-        QCOMPARE(titles, (QStringList{"&File", "&Action", "&Tools", "&Help"}));
-        QCOMPARE(texts.at(0), QStringLiteral("Add Files,Add Files from Folder,Remove,Remove All,|,Open File,"
-                                             "Open File Location,|,Import List,Export List,Recent &Lists,|,Exit"));
-        QCOMPARE(texts.at(1), QStringLiteral("Move First,Move Up,Move Down,Move Last,|,Password,|,Merge Method...,|,"
-                                             "Merge"));
-        QCOMPARE(texts.at(2), QStringLiteral("Options..."));
-        QCOMPARE(texts.at(3), QStringLiteral("&Help,|,&Web Site,Support &Page,Support &E-mail,|,&About"));
+        QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Action", "&Tools", "&Help"}));
+        QCOMPARE(texts.at(0), QStringLiteral("&Add Files,Add Files from &Folder,&Remove,Re&move All,|,&Open File,"
+                                             "Open File Lo&cation,|,&Import List,&Export List,Recent &Lists,|,E&xit"));
+        QCOMPARE(texts.at(1), QStringLiteral("&Undo,&Redo"));
+        QCOMPARE(texts.at(2), QStringLiteral("Move &First,Move &Up,Move &Down,Move Las&t,|,&Password,|,"
+                                             "Merge &Method...,|,Me&rge"));
+        QCOMPARE(texts.at(3), QStringLiteral("&Options..."));
+        QCOMPARE(texts.at(4), QStringLiteral("&Help,|,&Web Site,Support &Page,Support &E-mail,|,&About"));
     }
 
     void everyControlHasAnAccessibleName()
@@ -993,30 +994,32 @@ private slots:
     void layoutOnResize_data()
     {
         QTest::addColumn<QSize>("client");
-        QTest::addColumn<QRect>("list");
-        QTest::addColumn<QRect>("merge");
-        QTest::addColumn<QRect>("picture");
-        // Tall: the page is 224 wide and centred vertically.
-        QTest::newRow("tall") << QSize(900, 600) << QRect(0, 0, 667, 600) << QRect(685, 550, 200, 50)
-                              << QRect(673, 3 + (511 - 319) / 2, 224, 319);
-        // Low: the page is as high as the box and centred horizontally.
-        QTest::newRow("low") << QSize(700, 400) << QRect(0, 0, 467, 400) << QRect(485, 350, 200, 50)
-                             << QRect(473 + (224 - 218) / 2, 3, 218, 311);
+        QTest::newRow("tall") << QSize(900, 600);
+        QTest::newRow("low") << QSize(700, 400);
     }
     void layoutOnResize()
     {
         QFETCH(QSize, client);
-        QFETCH(QRect, list);
-        QFETCH(QRect, merge);
-        QFETCH(QRect, picture);
         MergeFileList items;
         CQuiltraView view(items);
         view.resize(client);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QCOMPARE(view.listView()->geometry(), list);
-        QCOMPARE(view.mergeButton()->geometry(), merge);
-        QCOMPARE(view.picture()->geometry(), picture);
+        // The list takes what the side panel leaves; the panel keeps its width, the Merge button at its foot.
+        const QRect list = view.listView()->geometry();
+        const QRect panel = view.sidePanel()->geometry();
+        QCOMPARE(list.topLeft(), QPoint(0, 0));
+        QCOMPARE(list.height(), client.height());
+        QCOMPARE(panel.right(), client.width() - 1);
+        QVERIFY(list.right() < panel.left());
+        QVERIFY(panel.width() >= 224);
+        const QRect merge(view.mergeButton()->mapTo(&view, QPoint(0, 0)), view.mergeButton()->size());
+        QVERIFY(qAbs(merge.bottom() - panel.bottom()) <= 6);
+        QVERIFY(merge.height() >= 50);
+        // The page is as large as its room allows at a page's proportions, centred.
+        const QRect picture(view.picture()->mapTo(&view, QPoint(0, 0)), view.picture()->size());
+        QVERIFY(qAbs(double(picture.height()) / picture.width() - 1.4257) < 0.02);
+        QVERIFY(qAbs(picture.center().x() - panel.center().x()) <= 2);
     }
 
     void toolbarPicturesHaveADisabledLook()

@@ -274,10 +274,14 @@ private slots:
         h.openWith(withEntry ? probed(numberedPdfs(h.dir.path(), 1, 1)) : QList<CMergeFileItem>());
         if (withEntry)
             h.script().answerSaveFile(QString());
+        else
+            h.script().answerButton(QMessageBox::Ok);
         ModalWatch watch;
         h.frame->merge();
         QVERIFY(!*watch.seen);
-        QCOMPARE(texts(h.script().asked()), withEntry ? QStringList{QStringLiteral("Save As")} : QStringList());
+        QCOMPARE(texts(h.script().asked()),
+                 QStringList{withEntry ? QStringLiteral("Save As")
+                                       : QStringLiteral("The list is empty: add the files to merge first.")});
         QCOMPARE(notes(h.list), QStringList(withEntry ? 1 : 0, QString()));
     }
 
@@ -416,7 +420,7 @@ private slots:
         QCOMPARE(progressAtPause, 4);
         QCOMPARE(progressMaximum, 12);
         QCOMPARE(pauseText, QStringLiteral("Resume"));
-        QVERIFY(!stopEnabledWhilePaused);
+        QVERIFY(stopEnabledWhilePaused);
         QCOMPARE(resumeText, QStringLiteral("Pause"));
         QVERIFY(stopEnabledAfterResume);
         QVERIFY(shownAfterEscape);
@@ -431,6 +435,39 @@ private slots:
         for (int i = 1; i <= 6; ++i)
             expected << QStringLiteral("F%1 1").arg(i) << QStringLiteral("F%1 2").arg(i);
         QCOMPARE(testsupport::allPageTexts(h.dir.filePath(QStringLiteral("out.pdf"))), expected);
+    }
+
+    void stopWhilePaused()
+    {
+        WindowHarness h;
+        h.openWith(probed(numberedPdfs(h.dir.path(), 5, 1)));
+        const QString output = h.dir.filePath(QStringLiteral("out.pdf"));
+        h.script().answerSaveFile(output);
+        h.script().answerButton(QMessageBox::Yes);
+        h.script().answerButton(QMessageBox::Ok);
+
+        ProgressHook hook;
+        bool stopEnabled = false;
+        hook.onShown = [&](CDialogProgress* d) {
+            afterReports(d, 2, [&, d] {
+                QVERIFY(waitForNotes(h.list, 2));
+                QTest::mouseClick(d->pauseButton(), Qt::LeftButton);
+                d->control().release();
+                QVERIFY(d->control().isPaused());
+                stopEnabled = d->stopButton()->isEnabled();
+                QTest::mouseClick(d->stopButton(), Qt::LeftButton);
+            });
+        };
+        h.frame->merge();
+
+        QVERIFY(stopEnabled);
+        QVERIFY(h.script().unexpected().isEmpty());
+        QCOMPARE(texts(h.script().asked()), QStringList({QStringLiteral("Save As"), kCancelQuestion, kCancelled}));
+        QVERIFY(!QFileInfo::exists(output));
+        QStringList kept;
+        for (int i = 1; i <= 5; ++i)
+            kept << QStringLiteral("f%1.pdf").arg(i);
+        QCOMPARE(strayFiles(h.dir.path(), kept), QStringList());
     }
 
     void stopAsksWithTheWorkerHeld_data()

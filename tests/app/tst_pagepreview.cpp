@@ -786,7 +786,8 @@ void TestPagePreview::outputPreviewReachedByKeyboard()
     h.frame->activateWindow();
     h.view()->listView()->setFocus();
     QPushButton* toggle = h.view()->outputPreviewButton();
-    QVERIFY(!toggle->isVisible());
+    // Always in sight, not only under the mouse.
+    QVERIFY(toggle->isVisible());
     for (int tab = 0; tab < 10 && !toggle->hasFocus(); ++tab)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QVERIFY(toggle->hasFocus());
@@ -800,9 +801,9 @@ void TestPagePreview::outputPreviewReachedByKeyboard()
     QTest::keyClick(toggle, Qt::Key_Space);
     h.settle();
     QVERIFY(!h.preview()->outputPreviewOn());
-    // Off again and the keyboard gone elsewhere, the switch goes too.
+    // Off again, the keyboard goes back to the list and the switch stays in sight.
     QTRY_VERIFY(h.view()->listView()->hasFocus());
-    QTRY_VERIFY(!toggle->isVisible());
+    QVERIFY(toggle->isVisible());
 }
 
 void TestPagePreview::listChangesEndOutputPreview()
