@@ -222,6 +222,35 @@ private slots:
         QVERIFY2(tabs.isEmpty(), qPrintable(tabs.join(QStringLiteral("; "))));
     }
 
+    void pageButtonsShowTheKeyboardFocus()
+    {
+        WindowHarness h;
+        h.openWith({});
+        h.frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(h.frame.get()));
+        auto* first = h.view()->findChild<QPushButton*>(QStringLiteral("pageButton-2"));
+        QVERIFY(first);
+        h.view()->outputPreviewButton()->setEnabled(true);
+        h.view()->outputPreviewButton()->setFocus(Qt::TabFocusReason);
+        const QImage unfocused = first->grab().toImage();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), first);
+        const QImage focused = first->grab().toImage();
+        // A mark in the highlight colour that was not there before.
+        const QColor mark = first->palette().color(QPalette::Highlight);
+        const auto marked = [&mark](const QImage& image) {
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    count += qAbs(c.hue() - mark.hue()) < 12 && c.saturation() > 60;
+                }
+            return count;
+        };
+        QCOMPARE(marked(unfocused), 0);
+        QVERIFY(marked(focused) > first->width());
+    }
+
     void changingLabelsAreRead()
     {
         WindowHarness h;
