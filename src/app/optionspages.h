@@ -183,6 +183,7 @@ public:
 
 private:
     QLineEdit* m_dpi;
+    QCheckBox* m_firstTiffImageOnly;
 };
 
 class CPageLayOut : public COptionsPage

@@ -261,6 +261,7 @@ PreviewSource PagePreview::sourceFor(int itemIndex, int page) const
             source.page = page;
         } else {
             source.kind = PreviewSource::Kind::Image;
+            source.page = page;
         }
     }
     return source;

@@ -95,7 +95,7 @@ public:
         case PreviewSource::Kind::Blank:
             return kBlankPagePoints;
         case PreviewSource::Kind::Image: {
-            const QSize pixels = imageSize(source.path);
+            const QSize pixels = imageSize(source.path, source.page);
             if (pixels.isEmpty())
                 return {};
             // The merge makes one point of every pixel at 300 dots per inch.
@@ -119,16 +119,18 @@ public:
     QImage picture(const PreviewSource& source, const QSize& place)
     {
         if (source.kind == PreviewSource::Kind::Image)
-            return readImage(source.path, place);
+            return readImage(source.path, source.page, place);
         if (source.kind == PreviewSource::Kind::Pdf)
             return renderPdf(source, place);
         return {};
     }
 
-    static QSize imageSize(const QString& path)
+    static QSize imageSize(const QString& path, int page)
     {
         QImageReader reader(path);
         reader.setAutoTransform(true);
+        if (!goToImage(reader, page))
+            return {};
         QSize size = reader.size();
         if (size.isValid() && reader.transformation().testFlag(QImageIOHandler::TransformationRotate90))
             size.transpose();
@@ -197,11 +199,16 @@ private:
         return reader.read();
     }
 
-    static QImage readImage(const QString& path, const QSize& place)
+    // Page `page` (from 1) of a multi-page picture: the merge takes a TIFF's pages in the same order.
+    static bool goToImage(QImageReader& reader, int page) { return page <= 1 || reader.jumpToImage(page - 1); }
+
+    static QImage readImage(const QString& path, int page, const QSize& place)
     {
         QImageReader reader(path);
         reader.setDecideFormatFromContent(true);
         reader.setAutoTransform(true);
+        if (!goToImage(reader, page))
+            return {};
         const QSize stored = reader.size();
         if (stored.isValid()) {
             // Decoded at no more than the picture can show where the format can do that while reading.
@@ -281,7 +288,7 @@ PreviewPicture ComposePreview(const PreviewJob& job, const std::function<bool()>
             QRect frame = pageFrameFor(points);
             if (source.kind == PreviewSource::Kind::Image) {
                 picture = reader.picture(source, whole.size());
-                const QSize pixels = SourceReader::imageSize(source.path);
+                const QSize pixels = SourceReader::imageSize(source.path, source.page);
                 frame = keepAspect(whole, pixels.isValid() ? pixels : picture.size());
             }
             result.pageFrame = frame;

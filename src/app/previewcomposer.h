@@ -23,7 +23,7 @@ struct PreviewSource
     Kind kind = Kind::Nothing;
     QString path;
     QString password;
-    int page = 1; // 1-based, PDF files only
+    int page = 1; // 1-based: a PDF's page, or an image of a multi-page TIFF
 };
 
 // Everything a picture needs, copied out of the list and the options, so that it can be drawn on another thread.

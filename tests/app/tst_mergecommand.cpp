@@ -7,6 +7,9 @@
 #include "filelist/rowtexts.h"
 #include "merge/mergeworker.h"
 #include "pdf/pdfcomponent.h"
+#include "support/formfixtures.h"
+#include "support/imagefixtures.h"
+#include "support/pagefixtures.h"
 #include "support/pdffixtures.h"
 #include "windowharness.h"
 
@@ -19,6 +22,9 @@
 #include <QPushButton>
 #include <QSemaphore>
 #include <QtTest>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <atomic>
 
@@ -729,6 +735,46 @@ private slots:
         QCOMPARE(prompts.asked().first().icon, QMessageBox::Critical);
         QVERIFY(!shownAfterClose);
         QCOMPARE(dialog.m_outputPath, QDir::temp().filePath(QStringLiteral("never-written.pdf")));
+    }
+
+    // A three-page scan mixed with a two-page form: every page of the scan, the form's fields under their own
+    // names, and the Pages column counting the scan's pages.
+    void scanAndFormFromTheWindow()
+    {
+        WindowHarness h;
+        const QString scan = h.dir.filePath(QStringLiteral("scan.tiff"));
+        QList<QImage> pages;
+        for (int width : {30, 60, 90}) {
+            pages.append(QImage(width, 40, QImage::Format_RGB32));
+            pages.last().fill(Qt::darkCyan);
+        }
+        QVERIFY(testsupport::writeTiffPages(scan, pages));
+        const QString form = h.dir.filePath(QStringLiteral("form.pdf"));
+        QVERIFY(testsupport::writeFieldsPdf(form, 2, testsupport::pagedFields(2, QStringLiteral("form")), false));
+        MergeMethod mix;
+        mix.Type = MergeMethodType::Mix;
+        mix.MixEvery = 1;
+        h.openWith(probed({scan, form}, {mix, mix}));
+        QCOMPARE(h.view()->model()->index(0, int(ListColumn::Pages)).data().toString(), QStringLiteral("3"));
+        h.frame->options().promptAfterMerge = false;
+
+        const QString output = h.dir.filePath(QStringLiteral("joined.pdf"));
+        h.script().answerSaveFile(output);
+        h.frame->merge();
+        QVERIFY(h.script().unexpected().isEmpty());
+        QCOMPARE(notes(h.list), QStringList(2, QStringLiteral("Merged OK")));
+
+        QList<int> widths;
+        QPDF pdf;
+        pdf.processFile(QFile::encodeName(output).constData());
+        for (QPDFPageObjectHelper page : QPDFPageDocumentHelper(pdf).getAllPages()) {
+            const QPDFObjectHandle::Rectangle box = page.getMediaBox().getArrayAsRectangle();
+            widths.append(int(box.urx - box.llx));
+        }
+        QCOMPARE(widths, (QList<int>{30, 595, 60, 595, 90}));
+        QCOMPARE(testsupport::formFields(output),
+                 (QStringList{"form.p1.name=Name 1", "form.p1.tick=", "form.p2.name=Name 2", "form.p2.tick="}));
+        QVERIFY(testsupport::qpdfCheckClean(output));
     }
 
     void sameOutputAsTheCommandLine()

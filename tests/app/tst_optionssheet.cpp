@@ -961,9 +961,13 @@ void TestOptionsSheet::roundTrip_data()
         check(s, "padOddDocuments")->setChecked(true);
         radio(s, "paddingBlank")->setChecked(true);
     }) << OptionsEdit([](MergeOptions& o) { o.padOddDocuments = true; });
-    QTest::newRow("image") << int(COptionsSheet::Image)
-                           << SheetEdit([](COptionsSheet& s) { typeInto(box(s, "imageDpi"), QStringLiteral("600")); })
-                           << OptionsEdit([](MergeOptions& o) { o.imageDpi = 600; });
+    QTest::newRow("image") << int(COptionsSheet::Image) << SheetEdit([](COptionsSheet& s) {
+        typeInto(box(s, "imageDpi"), QStringLiteral("600"));
+        check(s, "firstTiffImageOnly")->setChecked(true);
+    }) << OptionsEdit([](MergeOptions& o) {
+        o.imageDpi = 600;
+        o.firstTiffImageOnly = true;
+    });
     QTest::newRow("page layout") << int(COptionsSheet::PageLayOut) << SheetEdit([](COptionsSheet& s) {
         check(s, "pageLayout")->setChecked(true);
         setList(list(s, "pagesPerSheet"), QStringLiteral("6"));

@@ -307,6 +307,7 @@ bool writeAnimatedGif(const QString& path, const QList<QImage>& frames)
     if (!gif) {
         return false;
     }
+    EGifSetGifVersion(gif, true); // frame delays need GIF89a
     const QList<QRgb> table = first.colorTable();
     std::vector<GifColorType> colors(256);
     for (int i = 0; i < table.size() && i < 256; ++i) {
