@@ -25,6 +25,8 @@ constexpr double lineSpacing = 1.15; // of the font size
 constexpr double maxAutomaticSize = 12.0;
 constexpr double minAutomaticSize = 4.0;
 constexpr int maxLines = 1000;
+// No box shows more characters than this; a longer value would only cost time to lay out.
+constexpr qsizetype maxShownCharacters = 10000;
 
 // What the field's default appearance string says: its font resource, size, and the rest (colour).
 struct DefaultAppearance
@@ -256,9 +258,9 @@ void drawTextField(QPDF& pdf, QPDFFormFieldObjectHelper field, QPDFAnnotationObj
     const DefaultAppearance da = parseDefaultAppearance(field.getDefaultAppearance());
     QPDFObjectHandle dr = field.getDefaultResources();
     const FieldFont font = fieldFont(pdf, dr, da.fontName);
-    std::string text = value;
+    std::string text = QString::fromStdString(value).left(maxShownCharacters).toStdString();
     if (flags & ff_tx_password) {
-        text = std::string(size_t(QString::fromStdString(value).size()), '*');
+        text = std::string(size_t(QString::fromStdString(text).size()), '*');
     }
     const int quadding = std::clamp(field.getQuadding(), 0, 2);
     const double inner = width - 2 * padding;
