@@ -10,6 +10,7 @@
 #include "app/resultcolumn.h"
 #include "app/userprompts.h"
 #include "controls/mylistctrl.h"
+#include "filelist/passwordunlock.h"
 #include "merge/mergejob.h"
 #include "merge/mergereport.h"
 #include "merge/previewpagemap.h"
@@ -26,7 +27,7 @@ void CMainFrame::chooseMergeMethod()
     if (row < 0 || row >= m_list.size())
         return;
     if (m_list.at(row).Accessible == 0) {
-        if (!m_prompts.askYesNo(this, tr("This file is locked, please enter password at first.")))
+        if (!m_prompts.askYesNo(this, tr("%1 Do you want to enter its password now?").arg(lockedFileText())))
             return;
         enterPassword();
         if (row >= m_list.size() || m_list.at(row).Accessible == 0)
@@ -52,7 +53,7 @@ void CMainFrame::merge()
 {
     if (FindLockedEntry(*m_view) >= 0) {
         // The merge is not started afterwards: the person starts it again, and meets the next locked entry then.
-        if (m_prompts.askYesNo(this, tr("This file is locked, please enter password at first.")))
+        if (m_prompts.askYesNo(this, tr("%1 Do you want to enter its password now?").arg(lockedFileText())))
             enterPassword();
         return;
     }

@@ -7,6 +7,7 @@
 #include "controls/buttonst.h"
 #include "controls/mylistctrl.h"
 #include "controls/myshowimagestatic.h"
+#include "filelist/passwordunlock.h"
 #include "merge/pagelayoutgeometry.h"
 
 #include <QEvent>
@@ -210,7 +211,7 @@ void PagePreview::onOutputPreviewClicked(bool checked)
         m_view.selectAndFocusRow(locked);
         m_view.listView()->setFocus();
         toggle->setChecked(false);
-        if (m_prompts.askYesNo(&m_view, tr("This file is locked, please enter password at first.")))
+        if (m_prompts.askYesNo(&m_view, tr("%1 Do you want to enter its password now?").arg(lockedFileText())))
             emit passwordCommandRequested();
         return;
     }

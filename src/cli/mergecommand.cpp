@@ -5,6 +5,7 @@
 
 #include "filelist/fileprobe.h"
 #include "filelist/listfile.h"
+#include "filelist/passwordunlock.h"
 #include "merge/mergecontrol.h"
 #include "merge/mergejob.h"
 #include "merge/mergereport.h"
@@ -114,7 +115,7 @@ bool refuseLockedEntries(bool merge, const MergeFileList& list, QTextStream& err
     bool locked = false;
     for (const CMergeFileItem& item : list) {
         if (item.Accessible == 0) {
-            err << prefix(merge) << item.FilePath << ": This file is locked, please enter password at first.\n";
+            err << prefix(merge) << item.FilePath << ": " << lockedFileText() << "\n";
             locked = true;
         }
     }

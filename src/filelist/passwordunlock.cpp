@@ -5,6 +5,13 @@
 
 #include "pdf/pdfcomponent.h"
 
+#include <QCoreApplication>
+
+QString lockedFileText()
+{
+    return QCoreApplication::translate("PasswordUnlock", "This file is locked.");
+}
+
 bool TestPassword(PdfComponent& pdf, const QString& path, const QString& password)
 {
     const int file = pdf.DAOpenFileReadOnly(path, password);

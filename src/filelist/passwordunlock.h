@@ -8,6 +8,9 @@
 
 class PdfComponent;
 
+// "This file is locked.": what the window and the command line say of an entry that needs its password first.
+QString lockedFileText();
+
 // Whether the engine can open the file at path with password.
 bool TestPassword(PdfComponent& pdf, const QString& path, const QString& password);
 

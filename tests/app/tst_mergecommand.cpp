@@ -32,7 +32,7 @@ using namespace apptest;
 
 namespace {
 
-const QString kLocked = QStringLiteral("This file is locked, please enter password at first.");
+const QString kLocked = QStringLiteral("This file is locked. Do you want to enter its password now?");
 const QString kCancelQuestion = QStringLiteral("Do you want to cancel the process?");
 const QString kCancelled = QStringLiteral("Merge stopped. No output was written.");
 const QString kOpenFolder = QStringLiteral("Do you want to open the folder of the output?");

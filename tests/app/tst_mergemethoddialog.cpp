@@ -555,7 +555,7 @@ private slots:
         QVERIFY(!*watch.seen);
         QCOMPARE(h.script().asked().size(), 1);
         QCOMPARE(h.script().asked().first().text,
-                 QStringLiteral("This file is locked, please enter password at first."));
+                 QStringLiteral("This file is locked. Do you want to enter its password now?"));
         QCOMPARE(h.script().asked().first().icon, QMessageBox::Question);
         QCOMPARE(h.script().asked().first().buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(h.list.at(0).Accessible, 0);

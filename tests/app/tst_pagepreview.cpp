@@ -427,7 +427,8 @@ void TestPagePreview::lockedEntryKeepsOutputPreviewOff()
     closer.stop();
 
     QCOMPARE(h.prompts.asked().size(), 1);
-    QCOMPARE(h.prompts.asked().first().text, QStringLiteral("This file is locked, please enter password at first."));
+    QCOMPARE(h.prompts.asked().first().text,
+             QStringLiteral("This file is locked. Do you want to enter its password now?"));
     QCOMPARE(h.prompts.asked().first().icon, QMessageBox::Question);
     QCOMPARE(h.prompts.asked().first().buttons, QMessageBox::Yes | QMessageBox::No);
     QVERIFY(h.prompts.unexpected().isEmpty());

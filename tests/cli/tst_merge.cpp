@@ -345,7 +345,7 @@ private slots:
             << QStringList{"bad.jpg"} << 2 << false << QStringList{"Merged failed! Error code :101"} << QString();
         QTest::newRow("locked input is refused by name")
             << QStringList{"c.pdf", "locked.pdf"} << 2 << false << QStringList{}
-            << QString("locked.pdf: This file is locked, please enter password at first.");
+            << QString("locked.pdf: This file is locked.");
         QTest::newRow("wrong password is refused") << QStringList{"--password", "guess", "locked.pdf"} << 2 << false
                                                    << QStringList{} << QString("This file is locked");
         QTest::newRow("empty list file") << QStringList{"--list", "empty.lis"} << 2 << false << QStringList{}
