@@ -1,21 +1,16 @@
 #include "bookmarkoutline.h"
 
 #include "pdf/pdfcomponent.h"
+#include "sweeprules.h"
 
 #include <QCoreApplication>
 
 namespace {
 
-bool isPdfEntry(const CMergeFileItem& item)
-{
-    const qsizetype dot = item.FilePath.lastIndexOf(u'.');
-    return dot >= 0 && item.FilePath.mid(dot + 1).compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0;
-}
-
 // The entry's bookmark title, or "" when its kind gets no bookmark.
 QString entryTitle(const CMergeFileItem& item, const MergeOptions& options)
 {
-    const bool pdf = isPdfEntry(item);
+    const bool pdf = IsPdfEntry(item);
     if (!(pdf ? options.namePdfWithoutBookmarks : options.nameImageFiles))
         return {};
     if (!(pdf ? options.stripPdfExtension : options.stripImageExtension))
