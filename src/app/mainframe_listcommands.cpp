@@ -2,7 +2,7 @@
 #include "mainframe.h"
 
 #include "app/addfolder.h"
-#include "app/findfolderthread.h"
+#include "app/foldersearchdialog.h"
 #include "app/inputpassword.h"
 #include "app/listhistory.h"
 #include "app/userprompts.h"
@@ -57,7 +57,7 @@ void CMainFrame::addFolder()
         request.Folder = chooser.folder();
         request.Filter = chooser.filter();
         request.IncludeSubfolders = chooser.includeSubfolders();
-        CFindFolderThread search(request, m_list, m_prompts, this);
+        FolderSearchDialog search(request, m_list, m_prompts, this);
         // The search has ended by the time exec() returns, whichever way it ended.
         if (search.exec() != QDialog::Accepted && m_list.size() > before)
             m_list.removeRange(before, m_list.size() - before);

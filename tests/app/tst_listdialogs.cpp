@@ -1,7 +1,7 @@
 #include "app/addfolder.h"
 #include "app/desktopactions.h"
 #include "app/filelistmodel.h"
-#include "app/findfolderthread.h"
+#include "app/foldersearchdialog.h"
 #include "app/inputpassword.h"
 #include "app/mainframe.h"
 #include "app/quiltraview.h"
@@ -218,7 +218,7 @@ ModalDriver::Handler answerPassword(const QString& answer, QStringList* faults)
 class SearchDialogWatcher : public QObject
 {
 public:
-    explicit SearchDialogWatcher(std::function<void(CFindFolderThread*)> onShown) : m_onShown(std::move(onShown))
+    explicit SearchDialogWatcher(std::function<void(FolderSearchDialog*)> onShown) : m_onShown(std::move(onShown))
     {
         qApp->installEventFilter(this);
     }
@@ -228,7 +228,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show) {
-            auto* dialog = qobject_cast<CFindFolderThread*>(watched);
+            auto* dialog = qobject_cast<FolderSearchDialog*>(watched);
             if (dialog && !dialog->property("watched").toBool()) {
                 dialog->setProperty("watched", true);
                 m_onShown(dialog);
@@ -238,7 +238,7 @@ protected:
     }
 
 private:
-    std::function<void(CFindFolderThread*)> m_onShown;
+    std::function<void(FolderSearchDialog*)> m_onShown;
 };
 
 // Answers the folder dialog: picks folder with Browse..., sets the subfolder box, confirms the question.
@@ -804,11 +804,11 @@ private slots:
             FolderSearchRequest request;
             request.Folder = dir.path() + QLatin1Char('/');
             request.Filter = QStringLiteral("*.pdf");
-            auto* d = new CFindFolderThread(request, list, prompts);
+            auto* d = new FolderSearchDialog(request, list, prompts);
             controls = {d->cancelButton()};
             shown.reset(d);
             // Looked at while the search waits for its first text to be shown.
-            connect(d, &CFindFolderThread::progressShown, d, [&] {
+            connect(d, &FolderSearchDialog::progressShown, d, [&] {
                 if (checked == 0)
                     check();
             });
@@ -887,9 +887,9 @@ private slots:
         QStringList waitTexts;
         QStringList searchingTexts;
         int searchDialogs = 0;
-        SearchDialogWatcher watcher([&](CFindFolderThread* dialog) {
+        SearchDialogWatcher watcher([&](FolderSearchDialog* dialog) {
             ++searchDialogs;
-            QObject::connect(dialog, &CFindFolderThread::progressShown, dialog, [&, dialog](const QString&) {
+            QObject::connect(dialog, &FolderSearchDialog::progressShown, dialog, [&, dialog](const QString&) {
                 waitTexts.append(dialog->waitLabel()->text());
                 searchingTexts.append(dialog->searchingLabel()->text());
             });
@@ -936,8 +936,8 @@ private slots:
         QStringList faults;
         qsizetype sizeAtCancel = -1;
         bool stayedOpen = false;
-        SearchDialogWatcher watcher([&](CFindFolderThread* dialog) {
-            QObject::connect(dialog, &CFindFolderThread::progressShown, dialog, [&, dialog](const QString& text) {
+        SearchDialogWatcher watcher([&](FolderSearchDialog* dialog) {
+            QObject::connect(dialog, &FolderSearchDialog::progressShown, dialog, [&, dialog](const QString& text) {
                 // Shown before p2 is probed: p0 and p1 are in the list by now.
                 if (!text.endsWith(QLatin1String("p2.png")))
                     return;
@@ -981,7 +981,7 @@ private slots:
         request.Filter = QStringLiteral("*.pdf");
         request.IncludeSubfolders = true;
         PdfComponent::setCreationFailsForTesting(true);
-        CFindFolderThread dialog(request, list, prompts);
+        FolderSearchDialog dialog(request, list, prompts);
         dialog.open();
         QTRY_VERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -1024,7 +1024,7 @@ private slots:
     {
         QFETCH(int, n);
         QFETCH(QString, text);
-        QCOMPARE(CFindFolderThread::waitText(n), text);
+        QCOMPARE(FolderSearchDialog::waitText(n), text);
     }
 };
 

@@ -16,13 +16,13 @@ class UserPrompts;
 // Runs a folder search on its own thread while showing what it examines, until it ends or the person cancels.
 // Ends with Accepted when the search is over, with Rejected after Cancel; the list is then as it was before.
 // Enter, Escape and closing the window do nothing here: only the Cancel button stops the search.
-class CFindFolderThread : public QDialog
+class FolderSearchDialog : public QDialog
 {
     Q_OBJECT
 public:
-    CFindFolderThread(FolderSearchRequest request, MergeFileList& list, UserPrompts& prompts,
-                      QWidget* parent = nullptr);
-    ~CFindFolderThread() override;
+    FolderSearchDialog(FolderSearchRequest request, MergeFileList& list, UserPrompts& prompts,
+                       QWidget* parent = nullptr);
+    ~FolderSearchDialog() override;
 
     QLabel* waitLabel() const { return m_wait; }
     QLabel* searchingLabel() const { return m_searching; }

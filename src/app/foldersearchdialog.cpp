@@ -1,4 +1,4 @@
-#include "app/findfolderthread.h"
+#include "app/foldersearchdialog.h"
 
 #include "app/userprompts.h"
 
@@ -70,8 +70,8 @@ QPixmap searchFrame(int frame, const QPalette& palette, qreal ratio)
 
 } // namespace
 
-CFindFolderThread::CFindFolderThread(FolderSearchRequest request, MergeFileList& list, UserPrompts& prompts,
-                                     QWidget* parent)
+FolderSearchDialog::FolderSearchDialog(FolderSearchRequest request, MergeFileList& list, UserPrompts& prompts,
+                                       QWidget* parent)
     : QDialog(parent), m_request(std::move(request)), m_list(list), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("findFolderDialog"));
@@ -117,7 +117,7 @@ CFindFolderThread::CFindFolderThread(FolderSearchRequest request, MergeFileList&
     setMinimumWidth(520);
 }
 
-CFindFolderThread::~CFindFolderThread()
+FolderSearchDialog::~FolderSearchDialog()
 {
     // The thread's own destructor stops a search still running and waits for it; this dialog no longer listens.
     if (m_thread)
@@ -125,13 +125,13 @@ CFindFolderThread::~CFindFolderThread()
     m_thread.reset();
 }
 
-QString CFindFolderThread::waitText(int n)
+QString FolderSearchDialog::waitText(int n)
 {
     n %= 60;
     return QStringLiteral("Please wait") + QString(1 + n / 20, QLatin1Char('.'));
 }
 
-void CFindFolderThread::showEvent(QShowEvent* event)
+void FolderSearchDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     m_cancel->setFocus(Qt::OtherFocusReason);
@@ -141,15 +141,15 @@ void CFindFolderThread::showEvent(QShowEvent* event)
     m_searching->setText(QStringLiteral("Searching"));
     m_thread = std::make_unique<FolderSearchThread>(m_request, m_list);
     // The search waits until each text has been shown.
-    connect(m_thread.get(), &FolderSearchThread::progress, this, &CFindFolderThread::onProgress,
+    connect(m_thread.get(), &FolderSearchThread::progress, this, &FolderSearchDialog::onProgress,
             Qt::BlockingQueuedConnection);
-    connect(m_thread.get(), &FolderSearchThread::engineUnavailable, this, &CFindFolderThread::onEngineUnavailable,
+    connect(m_thread.get(), &FolderSearchThread::engineUnavailable, this, &FolderSearchDialog::onEngineUnavailable,
             Qt::BlockingQueuedConnection);
-    connect(m_thread.get(), &QThread::finished, this, &CFindFolderThread::onSearchFinished, Qt::QueuedConnection);
+    connect(m_thread.get(), &QThread::finished, this, &FolderSearchDialog::onSearchFinished, Qt::QueuedConnection);
     m_thread->start();
 }
 
-void CFindFolderThread::onProgress(const QString& text)
+void FolderSearchDialog::onProgress(const QString& text)
 {
     g_progressCount %= 60;
     if (!m_stopping)
@@ -173,13 +173,13 @@ void CFindFolderThread::onProgress(const QString& text)
     emit progressShown(text);
 }
 
-void CFindFolderThread::onEngineUnavailable()
+void FolderSearchDialog::onEngineUnavailable()
 {
     m_prompts.message(this, QMessageBox::Critical, QStringLiteral("Failed to add PDF documents! Error code:100"),
                       QMessageBox::Ok, QMessageBox::Ok);
 }
 
-void CFindFolderThread::onSearchFinished()
+void FolderSearchDialog::onSearchFinished()
 {
     if (m_searchOver || !m_thread)
         return;
@@ -189,7 +189,7 @@ void CFindFolderThread::onSearchFinished()
     QDialog::done(m_stopping ? QDialog::Rejected : QDialog::Accepted);
 }
 
-void CFindFolderThread::stopSearch()
+void FolderSearchDialog::stopSearch()
 {
     m_stopping = true;
     m_cancel->setEnabled(false);
@@ -199,7 +199,7 @@ void CFindFolderThread::stopSearch()
     m_thread->requestStop();
 }
 
-void CFindFolderThread::done(int result)
+void FolderSearchDialog::done(int result)
 {
     if (m_searchOver || !m_thread) {
         QDialog::done(result);
@@ -209,7 +209,7 @@ void CFindFolderThread::done(int result)
         stopSearch();
 }
 
-void CFindFolderThread::keyPressEvent(QKeyEvent* event)
+void FolderSearchDialog::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Enter:
@@ -222,7 +222,7 @@ void CFindFolderThread::keyPressEvent(QKeyEvent* event)
     }
 }
 
-void CFindFolderThread::closeEvent(QCloseEvent* event)
+void FolderSearchDialog::closeEvent(QCloseEvent* event)
 {
     event->ignore();
 }
