@@ -164,7 +164,7 @@ int valueOf(const QColor& color)
 
 // General
 
-CPageGeneral::CPageGeneral(COptionsSheet& sheet) : COptionsPage(sheet, tr("General"))
+GeneralOptionsPage::GeneralOptionsPage(COptionsSheet& sheet) : COptionsPage(sheet, tr("General"))
 {
     setObjectName(QStringLiteral("pageGeneral"));
     m_promptIfOutputExists =
@@ -176,13 +176,13 @@ CPageGeneral::CPageGeneral(COptionsSheet& sheet) : COptionsPage(sheet, tr("Gener
     layout->addStretch();
 }
 
-void CPageGeneral::showOptions(const MergeOptions& options)
+void GeneralOptionsPage::showOptions(const MergeOptions& options)
 {
     m_promptIfOutputExists->setChecked(options.promptIfOutputExists);
     m_promptAfterMerge->setChecked(options.promptAfterMerge);
 }
 
-bool CPageGeneral::storeOptions(MergeOptions& options)
+bool GeneralOptionsPage::storeOptions(MergeOptions& options)
 {
     options.promptIfOutputExists = m_promptIfOutputExists->isChecked();
     options.promptAfterMerge = m_promptAfterMerge->isChecked();
@@ -191,7 +191,7 @@ bool CPageGeneral::storeOptions(MergeOptions& options)
 
 // Properties
 
-const QStringList& CPageProperties::macros()
+const QStringList& PropertiesOptionsPage::macros()
 {
     static const QStringList list = {QStringLiteral("%FirstFile_Title%"),
                                      QStringLiteral("%FirstFile_Subject%"),
@@ -208,7 +208,7 @@ const QStringList& CPageProperties::macros()
     return list;
 }
 
-CPageProperties::CPageProperties(COptionsSheet& sheet) : COptionsPage(sheet, tr("Properties"))
+PropertiesOptionsPage::PropertiesOptionsPage(COptionsSheet& sheet) : COptionsPage(sheet, tr("Properties"))
 {
     setObjectName(QStringLiteral("pageProperties"));
     static const char* const kNames[] = {"title", "subject", "author", "keywords"};
@@ -244,7 +244,7 @@ CPageProperties::CPageProperties(COptionsSheet& sheet) : COptionsPage(sheet, tr(
     grid->setRowStretch(4, 1);
 }
 
-void CPageProperties::showOptions(const MergeOptions& options)
+void PropertiesOptionsPage::showOptions(const MergeOptions& options)
 {
     m_edits[0]->setText(options.title);
     m_edits[1]->setText(options.subject);
@@ -252,7 +252,7 @@ void CPageProperties::showOptions(const MergeOptions& options)
     m_edits[3]->setText(options.keywords);
 }
 
-bool CPageProperties::storeOptions(MergeOptions& options)
+bool PropertiesOptionsPage::storeOptions(MergeOptions& options)
 {
     options.title = m_edits[0]->text();
     options.subject = m_edits[1]->text();
@@ -263,7 +263,7 @@ bool CPageProperties::storeOptions(MergeOptions& options)
 
 // Security
 
-CPageSecurity::CPageSecurity(COptionsSheet& sheet) : COptionsPage(sheet, tr("Security"))
+SecurityOptionsPage::SecurityOptionsPage(COptionsSheet& sheet) : COptionsPage(sheet, tr("Security"))
 {
     setObjectName(QStringLiteral("pageSecurity"));
     m_addSecurity = named(new QCheckBox(tr("Adding &Security"), this), "addSecurity");
@@ -313,11 +313,11 @@ CPageSecurity::CPageSecurity(COptionsSheet& sheet) : COptionsPage(sheet, tr("Sec
     grid->setColumnStretch(1, 1);
 
     for (QCheckBox* box : {m_addSecurity, m_requireOpen, m_restrict})
-        connect(box, &QCheckBox::toggled, this, &CPageSecurity::updateEnabling);
+        connect(box, &QCheckBox::toggled, this, &SecurityOptionsPage::updateEnabling);
     updateEnabling();
 }
 
-void CPageSecurity::updateEnabling()
+void SecurityOptionsPage::updateEnabling()
 {
     const bool on = m_addSecurity->isChecked();
     setEnabledAll({m_requireOpen, m_restrict}, on);
@@ -327,7 +327,7 @@ void CPageSecurity::updateEnabling()
                   on && m_restrict->isChecked());
 }
 
-void CPageSecurity::showOptions(const MergeOptions& options)
+void SecurityOptionsPage::showOptions(const MergeOptions& options)
 {
     m_addSecurity->setChecked(options.addSecurity);
     m_requireOpen->setChecked(options.requireOpenPassword);
@@ -342,7 +342,7 @@ void CPageSecurity::showOptions(const MergeOptions& options)
     updateEnabling();
 }
 
-bool CPageSecurity::storeOptions(MergeOptions& options)
+bool SecurityOptionsPage::storeOptions(MergeOptions& options)
 {
     // Only a password the output will use must match its second typing; one whose box is off is kept as typed.
     const bool on = m_addSecurity->isChecked();
@@ -372,7 +372,7 @@ bool CPageSecurity::storeOptions(MergeOptions& options)
 
 // Bookmark
 
-CPageBookmark::CPageBookmark(COptionsSheet& sheet) : COptionsPage(sheet, tr("Bookmark"))
+BookmarkOptionsPage::BookmarkOptionsPage(COptionsSheet& sheet) : COptionsPage(sheet, tr("Bookmark"))
 {
     setObjectName(QStringLiteral("pageBookmark"));
     m_create = named(new QCheckBox(tr("Create bookmark to the output PDF file"), this), "createBookmarks");
@@ -417,13 +417,13 @@ CPageBookmark::CPageBookmark(COptionsSheet& sheet) : COptionsPage(sheet, tr("Boo
     layout->addStretch();
 
     for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{m_create, m_pdfName, m_imageName})
-        connect(button, &QAbstractButton::toggled, this, &CPageBookmark::updateEnabling);
+        connect(button, &QAbstractButton::toggled, this, &BookmarkOptionsPage::updateEnabling);
     m_pdfIgnore->setChecked(true);
     m_imageIgnore->setChecked(true);
     updateEnabling();
 }
 
-void CPageBookmark::updateEnabling()
+void BookmarkOptionsPage::updateEnabling()
 {
     const bool on = m_create->isChecked();
     setEnabledAll({m_pdfGroup, m_imageGroup, m_root, m_collapse}, on);
@@ -431,7 +431,7 @@ void CPageBookmark::updateEnabling()
     m_imageStrip->setEnabled(on && m_imageName->isChecked());
 }
 
-void CPageBookmark::showOptions(const MergeOptions& options)
+void BookmarkOptionsPage::showOptions(const MergeOptions& options)
 {
     m_create->setChecked(options.createBookmarks);
     (options.namePdfWithoutBookmarks ? m_pdfName : m_pdfIgnore)->setChecked(true);
@@ -443,7 +443,7 @@ void CPageBookmark::showOptions(const MergeOptions& options)
     updateEnabling();
 }
 
-bool CPageBookmark::storeOptions(MergeOptions& options)
+bool BookmarkOptionsPage::storeOptions(MergeOptions& options)
 {
     options.createBookmarks = m_create->isChecked();
     options.namePdfWithoutBookmarks = m_pdfName->isChecked();
@@ -457,7 +457,7 @@ bool CPageBookmark::storeOptions(MergeOptions& options)
 
 // Page Number
 
-QStringList CPageNumber::fontChoices()
+QStringList PageNumberOptionsPage::fontChoices()
 {
     QStringList families = QFontDatabase::families();
     families.sort();
@@ -465,7 +465,7 @@ QStringList CPageNumber::fontChoices()
     return StandardFontNames() + families;
 }
 
-CPageNumber::CPageNumber(COptionsSheet& sheet) : COptionsPage(sheet, tr("Page Number"))
+PageNumberOptionsPage::PageNumberOptionsPage(COptionsSheet& sheet) : COptionsPage(sheet, tr("Page Number"))
 {
     setObjectName(QStringLiteral("pageNumber"));
     m_add = named(new QCheckBox(tr("Add page number to the output file"), this), "addPageNumbers");
@@ -550,17 +550,17 @@ CPageNumber::CPageNumber(COptionsSheet& sheet) : COptionsPage(sheet, tr("Page Nu
     layout->addLayout(columns);
     layout->addStretch();
 
-    connect(m_add, &QCheckBox::toggled, this, &CPageNumber::refreshPreview);
+    connect(m_add, &QCheckBox::toggled, this, &PageNumberOptionsPage::refreshPreview);
     for (QLineEdit* box : {m_begin, m_end, m_offset, m_prefix})
-        connect(box, &QLineEdit::textChanged, this, &CPageNumber::refreshPreview);
-    connect(m_type, &QButtonGroup::idToggled, this, &CPageNumber::refreshPreview);
-    connect(m_position, &QComboBox::currentIndexChanged, this, &CPageNumber::refreshPreview);
-    connect(m_font, &QComboBox::currentIndexChanged, this, &CPageNumber::refreshPreview);
-    connect(m_size, &QComboBox::editTextChanged, this, &CPageNumber::refreshPreview);
-    connect(m_colorButton, &QPushButton::clicked, this, &CPageNumber::chooseColor);
+        connect(box, &QLineEdit::textChanged, this, &PageNumberOptionsPage::refreshPreview);
+    connect(m_type, &QButtonGroup::idToggled, this, &PageNumberOptionsPage::refreshPreview);
+    connect(m_position, &QComboBox::currentIndexChanged, this, &PageNumberOptionsPage::refreshPreview);
+    connect(m_font, &QComboBox::currentIndexChanged, this, &PageNumberOptionsPage::refreshPreview);
+    connect(m_size, &QComboBox::editTextChanged, this, &PageNumberOptionsPage::refreshPreview);
+    connect(m_colorButton, &QPushButton::clicked, this, &PageNumberOptionsPage::chooseColor);
 }
 
-void CPageNumber::showOptions(const MergeOptions& options)
+void PageNumberOptionsPage::showOptions(const MergeOptions& options)
 {
     m_add->setChecked(options.addPageNumbers);
     m_begin->setText(QString::number(options.pageBegin));
@@ -579,7 +579,7 @@ void CPageNumber::showOptions(const MergeOptions& options)
     refreshPreview();
 }
 
-void CPageNumber::readControls(MergeOptions& options) const
+void PageNumberOptionsPage::readControls(MergeOptions& options) const
 {
     options.addPageNumbers = m_add->isChecked();
     options.pageBegin = m_begin->text().toInt();
@@ -594,13 +594,13 @@ void CPageNumber::readControls(MergeOptions& options) const
     options.fontColor = m_color;
 }
 
-bool CPageNumber::storeOptions(MergeOptions& options)
+bool PageNumberOptionsPage::storeOptions(MergeOptions& options)
 {
     readControls(options);
     return true;
 }
 
-void CPageNumber::chooseColor()
+void PageNumberOptionsPage::chooseColor()
 {
     if (const std::optional<QColor> color = sheet().colorChooser().chooseColor(this, colorOf(m_color))) {
         m_color = valueOf(*color);
@@ -608,7 +608,7 @@ void CPageNumber::chooseColor()
     }
 }
 
-void CPageNumber::refreshPreview()
+void PageNumberOptionsPage::refreshPreview()
 {
     MergeOptions options;
     readControls(options);
@@ -669,7 +669,7 @@ void CNumberPreview::paintEvent(QPaintEvent*)
 
 // Viewer
 
-CPageViwer::CPageViwer(COptionsSheet& sheet) : COptionsPage(sheet, tr("Viewer"))
+ViewerOptionsPage::ViewerOptionsPage(COptionsSheet& sheet) : COptionsPage(sheet, tr("Viewer"))
 {
     setObjectName(QStringLiteral("pageViewer"));
     m_show =
@@ -701,7 +701,7 @@ CPageViwer::CPageViwer(COptionsSheet& sheet) : COptionsPage(sheet, tr("Viewer"))
     grid->setColumnStretch(1, 1);
 }
 
-void CPageViwer::showOptions(const MergeOptions& options)
+void ViewerOptionsPage::showOptions(const MergeOptions& options)
 {
     selectOrFirst(m_show, options.viewerShow);
     selectOrFirst(m_magnification, options.magnification);
@@ -712,7 +712,7 @@ void CPageViwer::showOptions(const MergeOptions& options)
         m_checks[i]->setChecked(values[i]);
 }
 
-bool CPageViwer::storeOptions(MergeOptions& options)
+bool ViewerOptionsPage::storeOptions(MergeOptions& options)
 {
     options.viewerShow = m_show->currentIndex();
     options.magnification = m_magnification->currentIndex();
@@ -726,7 +726,7 @@ bool CPageViwer::storeOptions(MergeOptions& options)
 
 // Page
 
-CPagePage::CPagePage(COptionsSheet& sheet) : COptionsPage(sheet, tr("Page"))
+PaddingOptionsPage::PaddingOptionsPage(COptionsSheet& sheet) : COptionsPage(sheet, tr("Page"))
 {
     setObjectName(QStringLiteral("pagePage"));
     m_pad =
@@ -750,21 +750,21 @@ CPagePage::CPagePage(COptionsSheet& sheet) : COptionsPage(sheet, tr("Page"))
     layout->addLayout(fileRow);
     layout->addStretch();
 
-    connect(m_pad, &QCheckBox::toggled, this, &CPagePage::updateEnabling);
-    connect(m_existing, &QRadioButton::toggled, this, &CPagePage::updateEnabling);
-    connect(m_browse, &QPushButton::clicked, this, &CPagePage::browse);
+    connect(m_pad, &QCheckBox::toggled, this, &PaddingOptionsPage::updateEnabling);
+    connect(m_existing, &QRadioButton::toggled, this, &PaddingOptionsPage::updateEnabling);
+    connect(m_browse, &QPushButton::clicked, this, &PaddingOptionsPage::browse);
     m_blank->setChecked(true);
     updateEnabling();
 }
 
-void CPagePage::updateEnabling()
+void PaddingOptionsPage::updateEnabling()
 {
     const bool on = m_pad->isChecked();
     setEnabledAll({m_blank, m_existing}, on);
     setEnabledAll({m_file, m_browse}, on && m_existing->isChecked());
 }
 
-void CPagePage::showOptions(const MergeOptions& options)
+void PaddingOptionsPage::showOptions(const MergeOptions& options)
 {
     m_pad->setChecked(options.padOddDocuments);
     (options.paddingType == 1 ? m_existing : m_blank)->setChecked(true);
@@ -773,7 +773,7 @@ void CPagePage::showOptions(const MergeOptions& options)
     updateEnabling();
 }
 
-bool CPagePage::storeOptions(MergeOptions& options)
+bool PaddingOptionsPage::storeOptions(MergeOptions& options)
 {
     // Padding from a file needs the file; with padding off the choice only waits to be used again.
     if (m_pad->isChecked() && m_existing->isChecked() && m_file->text().isEmpty()) {
@@ -788,7 +788,7 @@ bool CPagePage::storeOptions(MergeOptions& options)
     return true;
 }
 
-void CPagePage::browse()
+void PaddingOptionsPage::browse()
 {
     const QString path = sheet().prompts().chooseFileToOpen(this, tr("Open"), QString(), tr("PDF File (*.pdf)"));
     if (path.isEmpty())
@@ -816,7 +816,7 @@ void CPagePage::browse()
 
 // Image
 
-CPageImage::CPageImage(COptionsSheet& sheet) : COptionsPage(sheet, tr("Image"))
+ImageOptionsPage::ImageOptionsPage(COptionsSheet& sheet) : COptionsPage(sheet, tr("Image"))
 {
     setObjectName(QStringLiteral("pageImage"));
     m_dpi = digitsBox("imageDpi", 4, this);
@@ -831,13 +831,13 @@ CPageImage::CPageImage(COptionsSheet& sheet) : COptionsPage(sheet, tr("Image"))
     grid->setRowStretch(2, 1);
 }
 
-void CPageImage::showOptions(const MergeOptions& options)
+void ImageOptionsPage::showOptions(const MergeOptions& options)
 {
     m_dpi->setText(QString::number(options.imageDpi));
     m_firstTiffImageOnly->setChecked(options.firstTiffImageOnly);
 }
 
-bool CPageImage::storeOptions(MergeOptions& options)
+bool ImageOptionsPage::storeOptions(MergeOptions& options)
 {
     options.imageDpi = m_dpi->text().toInt();
     options.firstTiffImageOnly = m_firstTiffImageOnly->isChecked();
@@ -860,7 +860,7 @@ QLineEdit* lengthBox(const char* name, QWidget* parent)
 
 } // namespace
 
-CPageLayOut::CPageLayOut(COptionsSheet& sheet) : COptionsPage(sheet, tr("Page LayOut"))
+LayoutOptionsPage::LayoutOptionsPage(COptionsSheet& sheet) : COptionsPage(sheet, tr("Page LayOut"))
 {
     setObjectName(QStringLiteral("pageLayOut"));
     m_layout = named(new QCheckBox(tr("Page Layout"), this), "pageLayout");
@@ -965,11 +965,11 @@ CPageLayOut::CPageLayOut(COptionsSheet& sheet) : COptionsPage(sheet, tr("Page La
         changed();
     });
     for (QComboBox* list : {m_perSheet, m_pageSize})
-        connect(list, &QComboBox::currentIndexChanged, this, &CPageLayOut::changed);
+        connect(list, &QComboBox::currentIndexChanged, this, &LayoutOptionsPage::changed);
     for (QLineEdit* box : {m_gutterX, m_gutterY, m_top, m_bottom, m_left, m_right, m_scalePercent})
-        connect(box, &QLineEdit::textChanged, this, &CPageLayOut::changed);
-    connect(m_horizontal, &QRadioButton::toggled, this, &CPageLayOut::changed);
-    connect(m_positionGroup, &QButtonGroup::idToggled, this, &CPageLayOut::changed);
+        connect(box, &QLineEdit::textChanged, this, &LayoutOptionsPage::changed);
+    connect(m_horizontal, &QRadioButton::toggled, this, &LayoutOptionsPage::changed);
+    connect(m_positionGroup, &QButtonGroup::idToggled, this, &LayoutOptionsPage::changed);
     connect(m_reset, &QPushButton::clicked, this, [this] {
         for (QLineEdit* box : {m_top, m_bottom, m_left, m_right})
             box->setText(QStringLiteral("0"));
@@ -978,7 +978,7 @@ CPageLayOut::CPageLayOut(COptionsSheet& sheet) : COptionsPage(sheet, tr("Page La
     changed();
 }
 
-void CPageLayOut::showOptions(const MergeOptions& options)
+void LayoutOptionsPage::showOptions(const MergeOptions& options)
 {
     m_showing = true;
     m_layout->setChecked(options.layoutType == 1);
@@ -1005,7 +1005,7 @@ void CPageLayOut::showOptions(const MergeOptions& options)
     changed();
 }
 
-void CPageLayOut::readControls(MergeOptions& options) const
+void LayoutOptionsPage::readControls(MergeOptions& options) const
 {
     options.layoutType = m_layout->isChecked() ? 1 : m_scale->isChecked() ? 2 : 0;
     options.pagesPerSheet = kPagesPerSheet[std::max(0, m_perSheet->currentIndex())];
@@ -1023,13 +1023,13 @@ void CPageLayOut::readControls(MergeOptions& options) const
         options.scalePosition = m_positionGroup->checkedId();
 }
 
-bool CPageLayOut::storeOptions(MergeOptions& options)
+bool LayoutOptionsPage::storeOptions(MergeOptions& options)
 {
     readControls(options);
     return true;
 }
 
-void CPageLayOut::changed()
+void LayoutOptionsPage::changed()
 {
     if (m_showing)
         return;
@@ -1039,7 +1039,7 @@ void CPageLayOut::changed()
     m_preview->setLayoutOptions(options);
 }
 
-void CPageLayOut::updateEnabling()
+void LayoutOptionsPage::updateEnabling()
 {
     const bool layout = m_layout->isChecked();
     const bool scale = m_scale->isChecked();
@@ -1067,7 +1067,7 @@ void CPageLayOut::updateEnabling()
 
 // Start Up
 
-CPageStartUp::CPageStartUp(COptionsSheet& sheet) : COptionsPage(sheet, tr("Start Up"))
+StartUpOptionsPage::StartUpOptionsPage(COptionsSheet& sheet) : COptionsPage(sheet, tr("Start Up"))
 {
     setObjectName(QStringLiteral("pageStartUp"));
     m_autoRun = named(new QCheckBox(tr("Start %1 when I log in").arg(ProductInfo::name()), this), "autoRun");
@@ -1083,14 +1083,14 @@ CPageStartUp::CPageStartUp(COptionsSheet& sheet) : COptionsPage(sheet, tr("Start
     layout->addStretch();
 }
 
-void CPageStartUp::showOptions(const MergeOptions& options)
+void StartUpOptionsPage::showOptions(const MergeOptions& options)
 {
     m_autoRun->setChecked(options.autoRun);
     if (options.openMode >= 0 && options.openMode < m_openModes.size())
         m_openModes[options.openMode]->setChecked(true);
 }
 
-bool CPageStartUp::storeOptions(MergeOptions& options)
+bool StartUpOptionsPage::storeOptions(MergeOptions& options)
 {
     options.autoRun = m_autoRun->isChecked();
     return true;

@@ -21,11 +21,11 @@ class QToolButton;
 // The pages of the options sheet, in tab order. Their controls carry object names for tests and accessible
 // names for assistive tools.
 
-class CPageGeneral : public COptionsPage
+class GeneralOptionsPage : public COptionsPage
 {
     Q_OBJECT
 public:
-    explicit CPageGeneral(COptionsSheet& sheet);
+    explicit GeneralOptionsPage(COptionsSheet& sheet);
     void showOptions(const MergeOptions& options) override;
     bool storeOptions(MergeOptions& options) override;
 
@@ -34,11 +34,11 @@ private:
     QCheckBox* m_promptAfterMerge;
 };
 
-class CPageProperties : public COptionsPage
+class PropertiesOptionsPage : public COptionsPage
 {
     Q_OBJECT
 public:
-    explicit CPageProperties(COptionsSheet& sheet);
+    explicit PropertiesOptionsPage(COptionsSheet& sheet);
     void showOptions(const MergeOptions& options) override;
     bool storeOptions(MergeOptions& options) override;
     // The macros offered by each Macro button, in menu order.
@@ -51,11 +51,11 @@ private:
     QList<QMenu*> m_menus;
 };
 
-class CPageSecurity : public COptionsPage
+class SecurityOptionsPage : public COptionsPage
 {
     Q_OBJECT
 public:
-    explicit CPageSecurity(COptionsSheet& sheet);
+    explicit SecurityOptionsPage(COptionsSheet& sheet);
     void showOptions(const MergeOptions& options) override;
     bool storeOptions(MergeOptions& options) override;
 
@@ -80,11 +80,11 @@ private:
     QCheckBox* m_copying;
 };
 
-class CPageBookmark : public COptionsPage
+class BookmarkOptionsPage : public COptionsPage
 {
     Q_OBJECT
 public:
-    explicit CPageBookmark(COptionsSheet& sheet);
+    explicit BookmarkOptionsPage(COptionsSheet& sheet);
     void showOptions(const MergeOptions& options) override;
     bool storeOptions(MergeOptions& options) override;
 
@@ -107,11 +107,11 @@ private:
 
 class CNumberPreview;
 
-class CPageNumber : public COptionsPage
+class PageNumberOptionsPage : public COptionsPage
 {
     Q_OBJECT
 public:
-    explicit CPageNumber(COptionsSheet& sheet);
+    explicit PageNumberOptionsPage(COptionsSheet& sheet);
     void showOptions(const MergeOptions& options) override;
     bool storeOptions(MergeOptions& options) override;
     // The font choices: the fourteen standard fonts, then the system's families.
@@ -137,11 +137,11 @@ private:
     int m_color = 0;
 };
 
-class CPageViwer : public COptionsPage
+class ViewerOptionsPage : public COptionsPage
 {
     Q_OBJECT
 public:
-    explicit CPageViwer(COptionsSheet& sheet);
+    explicit ViewerOptionsPage(COptionsSheet& sheet);
     void showOptions(const MergeOptions& options) override;
     bool storeOptions(MergeOptions& options) override;
 
@@ -152,11 +152,11 @@ private:
     QList<QCheckBox*> m_checks;
 };
 
-class CPagePage : public COptionsPage
+class PaddingOptionsPage : public COptionsPage
 {
     Q_OBJECT
 public:
-    explicit CPagePage(COptionsSheet& sheet);
+    explicit PaddingOptionsPage(COptionsSheet& sheet);
     void showOptions(const MergeOptions& options) override;
     bool storeOptions(MergeOptions& options) override;
     // Asks for the padding file, and for its password while it is locked.
@@ -173,11 +173,11 @@ private:
     QString m_password;
 };
 
-class CPageImage : public COptionsPage
+class ImageOptionsPage : public COptionsPage
 {
     Q_OBJECT
 public:
-    explicit CPageImage(COptionsSheet& sheet);
+    explicit ImageOptionsPage(COptionsSheet& sheet);
     void showOptions(const MergeOptions& options) override;
     bool storeOptions(MergeOptions& options) override;
 
@@ -186,11 +186,11 @@ private:
     QCheckBox* m_firstTiffImageOnly;
 };
 
-class CPageLayOut : public COptionsPage
+class LayoutOptionsPage : public COptionsPage
 {
     Q_OBJECT
 public:
-    explicit CPageLayOut(COptionsSheet& sheet);
+    explicit LayoutOptionsPage(COptionsSheet& sheet);
     void showOptions(const MergeOptions& options) override;
     bool storeOptions(MergeOptions& options) override;
     CPreviewPageLayout* preview() const { return m_preview; }
@@ -224,11 +224,11 @@ private:
     bool m_showing = false;
 };
 
-class CPageStartUp : public COptionsPage
+class StartUpOptionsPage : public COptionsPage
 {
     Q_OBJECT
 public:
-    explicit CPageStartUp(COptionsSheet& sheet);
+    explicit StartUpOptionsPage(COptionsSheet& sheet);
     void showOptions(const MergeOptions& options) override;
     bool storeOptions(MergeOptions& options) override;
 

@@ -45,9 +45,10 @@ COptionsSheet::COptionsSheet(const MergeOptions& options, UserPrompts& prompts, 
     // Every page title whole; on a narrow screen the bar scrolls rather than cutting them.
     m_tabs->setUsesScrollButtons(true);
     m_tabs->setElideMode(Qt::ElideNone);
-    m_pages = {new CPageGeneral(*this), new CPageProperties(*this), new CPageSecurity(*this), new CPageBookmark(*this),
-               new CPageNumber(*this),  new CPageViwer(*this),      new CPagePage(*this),     new CPageImage(*this),
-               new CPageLayOut(*this),  new CPageStartUp(*this)};
+    m_pages = {new GeneralOptionsPage(*this),  new PropertiesOptionsPage(*this), new SecurityOptionsPage(*this),
+               new BookmarkOptionsPage(*this), new PageNumberOptionsPage(*this), new ViewerOptionsPage(*this),
+               new PaddingOptionsPage(*this),  new ImageOptionsPage(*this),      new LayoutOptionsPage(*this),
+               new StartUpOptionsPage(*this)};
     for (COptionsPage* page : std::as_const(m_pages))
         m_tabs->addTab(page, page->title());
     m_shown = QList<bool>(m_pages.size(), false);

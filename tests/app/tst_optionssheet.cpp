@@ -330,7 +330,7 @@ void TestOptionsSheet::positionButtons()
     options.scalePosition = position == 1 ? 2 : 1;
     COptionsSheet sheet(options, prompts);
     sheet.show();
-    auto* page = static_cast<CPageLayOut*>(sheet.page(COptionsSheet::PageLayOut));
+    auto* page = static_cast<LayoutOptionsPage*>(sheet.page(COptionsSheet::PageLayOut));
     QToolButton* button = page->positionButton(row, column);
     QVERIFY(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
@@ -425,7 +425,7 @@ void TestOptionsSheet::browseAsksForPasswordUntilItOpens()
     COptionsSheet sheet(options, prompts);
     sheet.setPasswordPrompt(&passwords);
     sheet.show();
-    auto* page = static_cast<CPagePage*>(sheet.page(COptionsSheet::Page));
+    auto* page = static_cast<PaddingOptionsPage*>(sheet.page(COptionsSheet::Page));
 
     // Wrong passwords are asked again; a cancel leaves the box as it was.
     prompts.answerFile(locked);
@@ -733,7 +733,7 @@ void TestOptionsSheet::macroMenuInsertsAtCaret()
     options.subject = QStringLiteral("Report of the year");
     COptionsSheet sheet(options, prompts);
     sheet.show();
-    auto* page = static_cast<CPageProperties*>(sheet.page(COptionsSheet::Properties));
+    auto* page = static_cast<PropertiesOptionsPage*>(sheet.page(COptionsSheet::Properties));
     QMenu* menu = page->macroMenu(1);
     QVERIFY(menu);
     QStringList entries;
@@ -764,7 +764,7 @@ void TestOptionsSheet::macroMenuInsertsAtCaret()
 
 void TestOptionsSheet::fontList()
 {
-    const QStringList choices = CPageNumber::fontChoices();
+    const QStringList choices = PageNumberOptionsPage::fontChoices();
     const QStringList standard = StandardFontNames();
     QCOMPARE(choices.mid(0, 14), standard);
     QStringList rest = choices.mid(14);
@@ -994,7 +994,7 @@ void TestOptionsSheet::roundTrip_data()
     QTest::newRow("page scale") << int(COptionsSheet::PageLayOut) << SheetEdit([](COptionsSheet& s) {
         check(s, "pageScale")->setChecked(true);
         typeInto(box(s, "scalePercent"), QStringLiteral("75"));
-        QTest::mouseClick(static_cast<CPageLayOut*>(s.page(COptionsSheet::PageLayOut))->positionButton(3, 1),
+        QTest::mouseClick(static_cast<LayoutOptionsPage*>(s.page(COptionsSheet::PageLayOut))->positionButton(3, 1),
                           Qt::LeftButton);
     }) << OptionsEdit([](MergeOptions& o) {
         o.layoutType = 2;
