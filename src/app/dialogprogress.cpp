@@ -1,7 +1,7 @@
 #include "app/dialogprogress.h"
 
 #include "app/filelistmodel.h"
-#include "app/quiltraview.h"
+#include "app/mainview.h"
 #include "app/userprompts.h"
 #include "controls/mylistctrl.h"
 #include "merge/mergereport.h"

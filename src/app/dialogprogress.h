@@ -11,7 +11,7 @@
 
 #include <memory>
 
-class CQuiltraView;
+class MainView;
 class MergeWorker;
 class QLabel;
 class QProgressBar;
@@ -34,7 +34,7 @@ public:
     QString m_outputPath;
     MergeFileList m_items;
     int m_totalPages = 0;
-    CQuiltraView* m_listView = nullptr; // where results are shown; may be null
+    MainView* m_listView = nullptr; // where results are shown; may be null
 
     // Whether the person confirmed Stop.
     bool stopRequested() const { return m_stopFlag; }

@@ -1,7 +1,7 @@
 #include "app/listhistory.h"
 
 #include "app/filelistmodel.h"
-#include "app/quiltraview.h"
+#include "app/mainview.h"
 #include "controls/mylistctrl.h"
 
 #include <QUndoCommand>
@@ -39,7 +39,7 @@ private:
     bool m_done = false;
 };
 
-ListHistory::ListHistory(MergeFileList& list, CQuiltraView& view, QObject* parent)
+ListHistory::ListHistory(MergeFileList& list, MainView& view, QObject* parent)
     : QObject(parent), m_list(list), m_view(view), m_stack(new QUndoStack(this))
 {
     m_stack->setUndoLimit(kUndoLimit);

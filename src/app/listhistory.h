@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QString>
 
-class CQuiltraView;
+class MainView;
 class QUndoStack;
 
 // Undo and redo of the list's edits. Each edit is kept as the list and its selection before and after it; undoing
@@ -22,7 +22,7 @@ public:
         QList<int> selected;
     };
 
-    ListHistory(MergeFileList& list, CQuiltraView& view, QObject* parent = nullptr);
+    ListHistory(MergeFileList& list, MainView& view, QObject* parent = nullptr);
 
     // The list and its selection now, taken before an edit.
     Snapshot snapshot() const;
@@ -36,6 +36,6 @@ private:
     void restore(const Snapshot& state);
 
     MergeFileList& m_list;
-    CQuiltraView& m_view;
+    MainView& m_view;
     QUndoStack* m_stack = nullptr;
 };

@@ -1,5 +1,5 @@
+#include "app/application.h"
 #include "app/desktopactions.h"
-#include "app/quiltraapp.h"
 #include "app/userprompts.h"
 #include "platform/productinfo.h"
 
@@ -25,7 +25,7 @@ int main(int argc, char* argv[])
 
     QtUserPrompts prompts;
     SystemDesktopActions desktop;
-    CQuiltraApp theApp(prompts, desktop, FramePaths::system());
+    Application theApp(prompts, desktop, FramePaths::system());
     if (!theApp.initInstance())
         return 1;
     return app.exec();

@@ -56,7 +56,7 @@ CMainFrame::CMainFrame(MergeFileList& list, UserPrompts& prompts, DesktopActions
     m_list.clear();
     m_list.squeeze();
     m_flags = CommandFlags();
-    m_view = new CQuiltraView(m_list, this);
+    m_view = new MainView(m_list, this);
     setCentralWidget(m_view);
     m_history = new ListHistory(m_list, *m_view, this);
 
@@ -65,12 +65,12 @@ CMainFrame::CMainFrame(MergeFileList& list, UserPrompts& prompts, DesktopActions
     buildToolBar();
     buildContextMenu();
 
-    connect(m_view, &CQuiltraView::stateChanged, this, &CMainFrame::applyListState);
-    connect(m_view, &CQuiltraView::openFileRequested, this, &CMainFrame::openFile);
-    connect(m_view, &CQuiltraView::contextMenuRequested, this, &CMainFrame::showContextMenuAt);
-    connect(m_view, &CQuiltraView::mergeRequested, this, &CMainFrame::merge);
-    connect(m_view, &CQuiltraView::filesDropped, this, &CMainFrame::addDroppedFiles);
-    connect(m_view, &CQuiltraView::rowsMoveRequested, this, &CMainFrame::moveRowsTo);
+    connect(m_view, &MainView::stateChanged, this, &CMainFrame::applyListState);
+    connect(m_view, &MainView::openFileRequested, this, &CMainFrame::openFile);
+    connect(m_view, &MainView::contextMenuRequested, this, &CMainFrame::showContextMenuAt);
+    connect(m_view, &MainView::mergeRequested, this, &CMainFrame::merge);
+    connect(m_view, &MainView::filesDropped, this, &CMainFrame::addDroppedFiles);
+    connect(m_view, &MainView::rowsMoveRequested, this, &CMainFrame::moveRowsTo);
     auto* preview = new PagePreview(*m_view, m_list, m_options, m_prompts, this);
     preview->setRenderFile(m_paths.previewImage);
     connect(preview, &PagePreview::passwordCommandRequested, this, &CMainFrame::enterPassword);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/quiltraview.h"
+#include "app/mainview.h"
 #include "filelist/mergefileitem.h"
 #include "merge/mergejob.h"
 #include "options/mergeoptions.h"
@@ -89,7 +89,7 @@ public:
                QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    CQuiltraView* view() const { return m_view; }
+    MainView* view() const { return m_view; }
     XStatusBar* statusPanes() const { return m_statusBar; }
     CTrueColorToolBar* toolBar() const { return m_toolBar; }
     QMenu* contextMenu() const { return m_contextMenu; }
@@ -184,7 +184,7 @@ private:
     XStatusBar* m_statusBar = nullptr;
     MergeOptions m_options;
     CommandFlags m_flags;
-    CQuiltraView* m_view = nullptr;
+    MainView* m_view = nullptr;
     ListHistory* m_history = nullptr;
     QMenu* m_contextMenu = nullptr;
     QMenu* m_recentListsMenu = nullptr;

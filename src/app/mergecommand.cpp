@@ -1,10 +1,10 @@
 #include "app/mergecommand.h"
 
 #include "app/filelistmodel.h"
-#include "app/quiltraview.h"
+#include "app/mainview.h"
 #include "controls/mylistctrl.h"
 
-int FindLockedEntry(CQuiltraView& view)
+int FindLockedEntry(MainView& view)
 {
     const MergeFileList& list = view.model()->list();
     if (view.model()->rowCount() == 0)

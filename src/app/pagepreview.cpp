@@ -1,8 +1,8 @@
 #include "app/pagepreview.h"
 
 #include "app/filelistmodel.h"
+#include "app/mainview.h"
 #include "app/previewrenderer.h"
-#include "app/quiltraview.h"
 #include "app/userprompts.h"
 #include "controls/buttonst.h"
 #include "controls/mylistctrl.h"
@@ -20,14 +20,14 @@
 #include <algorithm>
 #include <limits>
 
-PagePreview::PagePreview(CQuiltraView& view, MergeFileList& items, const MergeOptions& options, UserPrompts& prompts,
+PagePreview::PagePreview(MainView& view, MergeFileList& items, const MergeOptions& options, UserPrompts& prompts,
                          QObject* parent)
     : QObject(parent), m_view(view), m_items(items), m_options(options), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("pagePreview"));
     m_renderer = new PreviewRenderer(this);
     connect(m_renderer, &PreviewRenderer::pictureReady, this, &PagePreview::onPictureReady);
-    connect(&m_view, &CQuiltraView::pageRequested, this, &PagePreview::onPageButton);
+    connect(&m_view, &MainView::pageRequested, this, &PagePreview::onPageButton);
     connect(m_view.pageEdit(), &QLineEdit::textChanged, this, [this] {
         if (!m_inPageText)
             onPageTextChanged();

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <memory>
 
-class CQuiltraView;
+class MainView;
 class PreviewRenderer;
 class QTemporaryDir;
 class QWidget;
@@ -25,7 +25,7 @@ class PagePreview : public QObject
 {
     Q_OBJECT
 public:
-    PagePreview(CQuiltraView& view, MergeFileList& items, const MergeOptions& options, UserPrompts& prompts,
+    PagePreview(MainView& view, MergeFileList& items, const MergeOptions& options, UserPrompts& prompts,
                 QObject* parent = nullptr);
     ~PagePreview() override;
 
@@ -73,7 +73,7 @@ private:
     void selectSourceRows(int entry);
     int cellsPerSheet() const;
 
-    CQuiltraView& m_view;
+    MainView& m_view;
     MergeFileList& m_items;
     const MergeOptions& m_options;
     UserPrompts& m_prompts;

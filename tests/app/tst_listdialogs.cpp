@@ -4,7 +4,7 @@
 #include "app/foldersearchdialog.h"
 #include "app/inputpassword.h"
 #include "app/mainframe.h"
-#include "app/quiltraview.h"
+#include "app/mainview.h"
 #include "app/userprompts.h"
 #include "controls/myreadonlyedit.h"
 #include "controls/xstatusbar.h"
@@ -157,7 +157,7 @@ struct Harness
         QCOMPARE(AddPathsToList(list, paths, AddPathsMode::Chosen), 0);
         frame->view()->refill();
     }
-    CQuiltraView* view() const { return frame->view(); }
+    MainView* view() const { return frame->view(); }
     QString cell(int row, ListColumn column) const
     {
         FileListModel* model = view()->model();

@@ -56,7 +56,7 @@ QStringList listNames(const MergeFileList& list)
     return names;
 }
 
-QStringList rowNames(CQuiltraView* view)
+QStringList rowNames(MainView* view)
 {
     QStringList names;
     FileListModel* model = view->model();

@@ -1,9 +1,9 @@
 #include "app/aboutdlg.h"
+#include "app/application.h"
 #include "app/desktopactions.h"
 #include "app/filelistmodel.h"
 #include "app/mainframe.h"
-#include "app/quiltraapp.h"
-#include "app/quiltraview.h"
+#include "app/mainview.h"
 #include "app/userprompts.h"
 #include "controls/buttonst.h"
 #include "controls/linklabel.h"
@@ -130,7 +130,7 @@ struct Harness
         return openWith(items);
     }
 
-    CQuiltraView* view() const { return frame->view(); }
+    MainView* view() const { return frame->view(); }
     bool enabled(const char* action) const
     {
         QAction* a = frame->commandAction(QString::fromLatin1(action));
@@ -232,7 +232,7 @@ private slots:
         FramePaths paths;
         paths.startupOptions = dir.filePath(QStringLiteral("options.ini"));
         paths.settingsFolder = dir.path() + QLatin1Char('/');
-        CQuiltraApp app(prompts, desktop, paths);
+        Application app(prompts, desktop, paths);
         app.list().append(entry(QStringLiteral("left-over.pdf")));
         QVERIFY(app.initInstance());
         CMainFrame* frame = app.mainFrame();
@@ -1001,7 +1001,7 @@ private slots:
     {
         QFETCH(QSize, client);
         MergeFileList items;
-        CQuiltraView view(items);
+        MainView view(items);
         view.resize(client);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));

@@ -90,7 +90,7 @@ bool waitForNotes(const MergeFileList& list, int count)
 }
 
 // The row image each row shows, as the StateIcon value whose picture it is (-1 when none matches).
-QList<int> rowImages(CQuiltraView* view)
+QList<int> rowImages(MainView* view)
 {
     QList<int> images;
     FileListModel* model = view->model();

@@ -1,10 +1,10 @@
 #include "app/desktopactions.h"
 #include "app/filelistmodel.h"
 #include "app/mainframe.h"
+#include "app/mainview.h"
 #include "app/pagepreview.h"
 #include "app/previewcomposer.h"
 #include "app/previewrenderer.h"
-#include "app/quiltraview.h"
 #include "app/userprompts.h"
 #include "controls/mylistctrl.h"
 #include "controls/myshowimagestatic.h"
@@ -148,7 +148,7 @@ struct Harness
     }
 
     QString file(const QString& name) const { return dir.filePath(name); }
-    CQuiltraView* view() const { return frame->view(); }
+    MainView* view() const { return frame->view(); }
     PagePreview* preview() const { return frame->view()->pagePreview(); }
     QLineEdit* edit() const { return view()->pageEdit(); }
     QString label() const { return view()->pageLabel()->text(); }

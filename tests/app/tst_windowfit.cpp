@@ -160,7 +160,7 @@ private slots:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
 
         // The side panel holds its controls one above the other, the switch always in sight.
-        CQuiltraView* view = h.view();
+        MainView* view = h.view();
         const QRect panel = view->sidePanel()->geometry();
         QVERIFY(view->listView()->geometry().right() < panel.left());
         QVERIFY(view->outputPreviewButton()->isVisible());

@@ -5,7 +5,7 @@
 
 #include "app/desktopactions.h"
 #include "app/mainframe.h"
-#include "app/quiltraview.h"
+#include "app/mainview.h"
 #include "app/userprompts.h"
 
 #include <QApplication>
@@ -60,7 +60,7 @@ struct WindowHarness
         return *frame;
     }
 
-    CQuiltraView* view() const { return frame->view(); }
+    MainView* view() const { return frame->view(); }
 };
 
 // A pending action on a modal dialog; dropping the handle cancels it.

@@ -1,4 +1,4 @@
-#include "app/quiltraview.h"
+#include "app/mainview.h"
 
 #include "app/filelistmodel.h"
 #include "app/pagepreview.h"
@@ -89,13 +89,13 @@ ListState ComputeListState(const MergeFileList& list, int firstSelected)
     return state;
 }
 
-CQuiltraView::CQuiltraView(MergeFileList& list, QWidget* parent) : QWidget(parent), m_items(list)
+MainView::MainView(MergeFileList& list, QWidget* parent) : QWidget(parent), m_items(list)
 {
-    setObjectName(QStringLiteral("quiltraView"));
+    setObjectName(QStringLiteral("mainView"));
     m_model = new FileListModel(list, this);
 
     m_list = new CMyListCtrl(this);
-    connect(m_list, &CMyListCtrl::filesDropped, this, &CQuiltraView::filesDropped);
+    connect(m_list, &CMyListCtrl::filesDropped, this, &MainView::filesDropped);
     m_list->setObjectName(QStringLiteral("fileList"));
     m_list->setAccessibleName(tr("Files to merge"));
     m_list->setModel(m_model);
@@ -128,7 +128,7 @@ CQuiltraView::CQuiltraView(MergeFileList& list, QWidget* parent) : QWidget(paren
     layout->addWidget(m_list, 1);
     layout->addWidget(buildSidePanel());
 
-    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CQuiltraView::onSelectionChanged);
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MainView::onSelectionChanged);
     connect(m_list, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
             emit openFileRequested();
@@ -141,7 +141,7 @@ CQuiltraView::CQuiltraView(MergeFileList& list, QWidget* parent) : QWidget(paren
     connect(menuKey, &QShortcut::activated, this, [this] { emit contextMenuRequested(keyboardMenuPosition()); });
     m_list->setPlaceholderText(tr("Add files with the buttons above, or drop them here"));
     m_list->viewport()->installEventFilter(this);
-    connect(m_list, &CMyListCtrl::rowsMoveRequested, this, &CQuiltraView::rowsMoveRequested);
+    connect(m_list, &CMyListCtrl::rowsMoveRequested, this, &MainView::rowsMoveRequested);
 
     // Tab order: the list, then the side panel from top to bottom.
     setTabOrder(m_list, m_outputPreview);
@@ -155,7 +155,7 @@ CQuiltraView::CQuiltraView(MergeFileList& list, QWidget* parent) : QWidget(paren
     m_state = ComputeListState(m_items, -1);
 }
 
-QWidget* CQuiltraView::buildSidePanel()
+QWidget* MainView::buildSidePanel()
 {
     m_sidePanel = new QFrame(this);
     m_sidePanel->setObjectName(QStringLiteral("sidePanel"));
@@ -241,7 +241,7 @@ QWidget* CQuiltraView::buildSidePanel()
     mergeFont.setPointSizeF(mergeFont.pointSizeF() * 1.25);
     m_mergeButton->setFont(mergeFont);
     m_mergeButton->setMinimumHeight(50);
-    connect(m_mergeButton, &QPushButton::clicked, this, &CQuiltraView::mergeRequested);
+    connect(m_mergeButton, &QPushButton::clicked, this, &MainView::mergeRequested);
 
     auto* column = new QVBoxLayout(m_sidePanel);
     column->setContentsMargins(3, 3, 3, 3);
@@ -253,12 +253,12 @@ QWidget* CQuiltraView::buildSidePanel()
     return m_sidePanel;
 }
 
-QWidget* CQuiltraView::sidePanel() const
+QWidget* MainView::sidePanel() const
 {
     return m_sidePanel;
 }
 
-QPoint CQuiltraView::keyboardMenuPosition() const
+QPoint MainView::keyboardMenuPosition() const
 {
     const QModelIndex current = m_list->currentIndex();
     QPoint position(4, 4);
@@ -270,7 +270,7 @@ QPoint CQuiltraView::keyboardMenuPosition() const
     return m_list->viewport()->mapToGlobal(position);
 }
 
-QList<int> CQuiltraView::selectedRows() const
+QList<int> MainView::selectedRows() const
 {
     QList<int> rows;
     const QModelIndexList selected = m_list->selectionModel()->selectedRows();
@@ -281,13 +281,13 @@ QList<int> CQuiltraView::selectedRows() const
     return rows;
 }
 
-int CQuiltraView::firstSelectedRow() const
+int MainView::firstSelectedRow() const
 {
     const QList<int> rows = selectedRows();
     return rows.isEmpty() ? -1 : rows.first();
 }
 
-void CQuiltraView::selectRows(const QList<int>& rows)
+void MainView::selectRows(const QList<int>& rows)
 {
     QScopedValueRollback<bool> programMade(m_programSelecting, true);
     QItemSelection selection;
@@ -300,7 +300,7 @@ void CQuiltraView::selectRows(const QList<int>& rows)
         m_list->selectionModel()->setCurrentIndex(m_model->index(rows.last(), 0), QItemSelectionModel::NoUpdate);
 }
 
-void CQuiltraView::selectAndFocusRow(int row)
+void MainView::selectAndFocusRow(int row)
 {
     if (row < 0 || row >= m_model->rowCount())
         return;
@@ -308,7 +308,7 @@ void CQuiltraView::selectAndFocusRow(int row)
     m_list->scrollTo(m_model->index(row, 0));
 }
 
-void CQuiltraView::refill()
+void MainView::refill()
 {
     {
         QScopedValueRollback<bool> programMade(m_programSelecting, true);
@@ -320,7 +320,7 @@ void CQuiltraView::refill()
     m_list->setFocus();
 }
 
-void CQuiltraView::refreshRow(int row)
+void MainView::refreshRow(int row)
 {
     if (row < 0 || row >= m_model->rowCount())
         return;
@@ -329,7 +329,7 @@ void CQuiltraView::refreshRow(int row)
     m_list->setFocus();
 }
 
-void CQuiltraView::updateStatusAndCommands()
+void MainView::updateStatusAndCommands()
 {
     m_state = ComputeListState(m_items, firstSelectedRow());
     m_outputPreview->setEnabled(m_state.listNotEmpty);
@@ -337,7 +337,7 @@ void CQuiltraView::updateStatusAndCommands()
     emit stateChanged(m_state);
 }
 
-void CQuiltraView::onSelectionChanged()
+void MainView::onSelectionChanged()
 {
     updateStatusAndCommands();
     if (!m_programSelecting && m_outputPreviewOn) {
@@ -346,13 +346,13 @@ void CQuiltraView::onSelectionChanged()
     }
 }
 
-void CQuiltraView::endOutputPreview()
+void MainView::endOutputPreview()
 {
     if (m_outputPreviewOn || m_outputPreview->isChecked())
         m_outputPreview->setChecked(false);
 }
 
-void CQuiltraView::moveRowsTo(const QList<int>& rows, int destination)
+void MainView::moveRowsTo(const QList<int>& rows, int destination)
 {
     QList<int> moved;
     {
@@ -369,7 +369,7 @@ void CQuiltraView::moveRowsTo(const QList<int>& rows, int destination)
     m_list->setFocus();
 }
 
-void CQuiltraView::moveUpStep()
+void MainView::moveUpStep()
 {
     const QList<int> rows = selectedRows();
     if (rows.isEmpty() || rows.first() == 0)
@@ -387,7 +387,7 @@ void CQuiltraView::moveUpStep()
     }
 }
 
-void CQuiltraView::moveDownStep()
+void MainView::moveDownStep()
 {
     const QList<int> rows = selectedRows();
     if (rows.isEmpty() || rows.last() == m_model->rowCount() - 1)
@@ -406,19 +406,19 @@ void CQuiltraView::moveDownStep()
     }
 }
 
-void CQuiltraView::moveUp()
+void MainView::moveUp()
 {
     moveUpStep();
     m_list->setFocus();
 }
 
-void CQuiltraView::moveDown()
+void MainView::moveDown()
 {
     moveDownStep();
     m_list->setFocus();
 }
 
-void CQuiltraView::moveFirst()
+void MainView::moveFirst()
 {
     const int steps = firstSelectedRow();
     for (int i = 0; i < steps; ++i)
@@ -429,7 +429,7 @@ void CQuiltraView::moveFirst()
     m_list->setFocus();
 }
 
-void CQuiltraView::moveLast()
+void MainView::moveLast()
 {
     const QList<int> rows = selectedRows();
     if (rows.isEmpty())
@@ -443,7 +443,7 @@ void CQuiltraView::moveLast()
     m_list->setFocus();
 }
 
-void CQuiltraView::selectAll()
+void MainView::selectAll()
 {
     const int rows = m_model->rowCount();
     if (rows == 0)
@@ -456,7 +456,7 @@ void CQuiltraView::selectAll()
     showItemPreview(0);
 }
 
-void CQuiltraView::showItemPreview(int index)
+void MainView::showItemPreview(int index)
 {
     if (m_pagePreview) {
         m_pagePreview->showItemPreview(index);
@@ -477,7 +477,7 @@ void CQuiltraView::showItemPreview(int index)
     }
 }
 
-bool CQuiltraView::eventFilter(QObject* watched, QEvent* event)
+bool MainView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);

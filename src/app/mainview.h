@@ -40,11 +40,11 @@ ListState ComputeListState(const MergeFileList& list, int firstSelected);
 
 // The main window's client area: the file list on the left; on the right the Output Preview switch, the page
 // picture, its page controls and the Merge button.
-class CQuiltraView : public QWidget
+class MainView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CQuiltraView(MergeFileList& list, QWidget* parent = nullptr);
+    explicit MainView(MergeFileList& list, QWidget* parent = nullptr);
 
     CMyListCtrl* listView() const { return m_list; }
     FileListModel* model() const { return m_model; }

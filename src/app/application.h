@@ -21,11 +21,11 @@ struct StartupPlacement
 StartupPlacement PlaceMainWindow(const QRect& screen);
 
 // The application: owns the merge list and the planned output for the whole run, and the main window.
-class CQuiltraApp
+class Application
 {
 public:
-    CQuiltraApp(UserPrompts& prompts, DesktopActions& desktop, FramePaths paths);
-    ~CQuiltraApp();
+    Application(UserPrompts& prompts, DesktopActions& desktop, FramePaths paths);
+    ~Application();
 
     // Creates, places and shows the main window. False when the program cannot run.
     bool initInstance();

@@ -1,4 +1,4 @@
-#include "app/quiltraapp.h"
+#include "app/application.h"
 
 #include "controls/svgicon.h"
 #include "platform/productinfo.h"
@@ -31,13 +31,13 @@ StartupPlacement PlaceMainWindow(const QRect& screen)
     return placement;
 }
 
-CQuiltraApp::CQuiltraApp(UserPrompts& prompts, DesktopActions& desktop, FramePaths paths)
+Application::Application(UserPrompts& prompts, DesktopActions& desktop, FramePaths paths)
     : m_prompts(prompts), m_desktop(desktop), m_paths(std::move(paths))
 {}
 
-CQuiltraApp::~CQuiltraApp() = default;
+Application::~Application() = default;
 
-bool CQuiltraApp::initInstance()
+bool Application::initInstance()
 {
     m_frame = std::make_unique<CMainFrame>(m_list, m_prompts, m_desktop, m_paths);
     m_frame->setAttribute(Qt::WA_DeleteOnClose, false);
