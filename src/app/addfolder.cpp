@@ -2,7 +2,7 @@
 
 #include "app/okcancelbuttons.h"
 #include "app/userprompts.h"
-#include "controls/myreadonlyedit.h"
+#include "controls/readonlylineedit.h"
 #include "filelist/foldersearch.h"
 
 #include <QCheckBox>
@@ -40,7 +40,7 @@ CAddFolder::CAddFolder(UserPrompts& prompts, QWidget* parent) : QDialog(parent),
     setWindowTitle(tr("Select Folder"));
 
     auto* folderLabel = new QLabel(tr("Select folder:"), this);
-    m_folderEdit = new CMyReadOnlyEdit(this);
+    m_folderEdit = new ReadOnlyLineEdit(this);
     m_folderEdit->setObjectName(QStringLiteral("folderEdit"));
     m_folderEdit->setAccessibleName(tr("Select folder:"));
     m_folderEdit->setMinimumWidth(300);

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QString>
 
-class CMyReadOnlyEdit;
+class ReadOnlyLineEdit;
 class QCheckBox;
 class QComboBox;
 class QPushButton;
@@ -26,7 +26,7 @@ public:
     // The text of the filter box as shown.
     QString filterText() const;
 
-    CMyReadOnlyEdit* folderEdit() const { return m_folderEdit; }
+    ReadOnlyLineEdit* folderEdit() const { return m_folderEdit; }
     QPushButton* browseButton() const { return m_browse; }
     QCheckBox* subfoldersBox() const { return m_subfoldersBox; }
     QComboBox* filterBox() const { return m_filterBox; }
@@ -39,7 +39,7 @@ private:
     void browse();
 
     UserPrompts& m_prompts;
-    CMyReadOnlyEdit* m_folderEdit = nullptr;
+    ReadOnlyLineEdit* m_folderEdit = nullptr;
     QPushButton* m_browse = nullptr;
     QCheckBox* m_subfoldersBox = nullptr;
     QComboBox* m_filterBox = nullptr;

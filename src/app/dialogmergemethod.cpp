@@ -2,7 +2,7 @@
 
 #include "app/okcancelbuttons.h"
 #include "app/userprompts.h"
-#include "controls/myrangeedit.h"
+#include "controls/pagerangeedit.h"
 #include "filelist/pagerange.h"
 
 #include <QButtonGroup>
@@ -72,7 +72,7 @@ CDialogMergeMethod::CDialogMergeMethod(UserPrompts& prompts, QWidget* parent) : 
     }
 
     m_rangeLabel = new QLabel(tr("Pa&ges (for example 3,10,12-15; -1 is the last page):"), this);
-    m_rangeEdit = new CMyRangeEdit(this);
+    m_rangeEdit = new PageRangeEdit(this);
     m_rangeEdit->setObjectName(QStringLiteral("rangeEdit"));
     m_rangeEdit->setAccessibleName(tr("Page Range"));
     m_rangeLabel->setBuddy(m_rangeEdit);
@@ -166,7 +166,7 @@ CDialogMergeMethod::CDialogMergeMethod(UserPrompts& prompts, QWidget* parent) : 
         m_selection = id;
         applyEnablingRule();
     });
-    connect(m_rangeEdit, &CMyRangeEdit::rangeInvalid, this, &CDialogMergeMethod::onRangeInvalid);
+    connect(m_rangeEdit, &PageRangeEdit::rangeInvalid, this, &CDialogMergeMethod::onRangeInvalid);
     connect(m_rangeEdit, &QLineEdit::textChanged, this, &CDialogMergeMethod::updateRangeNote);
 }
 

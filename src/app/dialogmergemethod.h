@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-class CMyRangeEdit;
+class PageRangeEdit;
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
@@ -31,7 +31,7 @@ public:
     int selection() const { return m_selection; }
 
     QRadioButton* methodButton(int selection) const;
-    CMyRangeEdit* rangeEdit() const { return m_rangeEdit; }
+    PageRangeEdit* rangeEdit() const { return m_rangeEdit; }
     // Says what in the range the file cannot give; empty when all is well.
     QLabel* rangeNote() const { return m_rangeNote; }
     // One line on what Mix and Repeat do.
@@ -63,7 +63,7 @@ private:
 
     QButtonGroup* m_methods = nullptr;
     QLabel* m_rangeLabel = nullptr;
-    CMyRangeEdit* m_rangeEdit = nullptr;
+    PageRangeEdit* m_rangeEdit = nullptr;
     QLabel* m_rangeNote = nullptr;
     QLabel* m_explanation = nullptr;
     QLabel* m_mixEveryLabel = nullptr;

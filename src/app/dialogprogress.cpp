@@ -3,7 +3,7 @@
 #include "app/filelistmodel.h"
 #include "app/mainview.h"
 #include "app/userprompts.h"
-#include "controls/mylistctrl.h"
+#include "controls/filetableview.h"
 #include "merge/mergereport.h"
 #include "merge/mergeworker.h"
 

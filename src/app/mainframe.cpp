@@ -7,9 +7,9 @@
 #include "app/listhistory.h"
 #include "app/pagepreview.h"
 #include "app/userprompts.h"
+#include "controls/maintoolbar.h"
+#include "controls/optionstatusbar.h"
 #include "controls/svgicon.h"
-#include "controls/truecolortoolbar.h"
-#include "controls/xstatusbar.h"
 #include "filelist/fileprobe.h"
 #include "platform/appfolders.h"
 #include "platform/previewimagefile.h"
@@ -213,7 +213,7 @@ void CMainFrame::buildMenus()
 
 void CMainFrame::buildToolBar()
 {
-    m_toolBar = new CTrueColorToolBar(tr("Toolbar"), this);
+    m_toolBar = new MainToolBar(tr("Toolbar"), this);
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
     m_toolBar->setAccessibleName(tr("Toolbar"));
     addToolBar(Qt::TopToolBarArea, m_toolBar);
@@ -288,7 +288,7 @@ void CMainFrame::buildContextMenu()
 
 void CMainFrame::buildStatusBar()
 {
-    m_statusBar = new XStatusBar(this);
+    m_statusBar = new OptionStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("statusBar"));
     setStatusBar(m_statusBar);
     m_statusBar->setIndicators({QStringLiteral("Item count"), QStringLiteral("Item Selet"),
@@ -309,7 +309,7 @@ void CMainFrame::buildStatusBar()
         m_statusBar->setPaneBackgrounds(pane, face, face);
         m_statusBar->setPaneAccessibleName(pane, tr(kNames[pane]));
     }
-    connect(m_statusBar, &XStatusBar::paneDoubleClicked, this, &CMainFrame::onPaneDoubleClicked);
+    connect(m_statusBar, &OptionStatusBar::paneDoubleClicked, this, &CMainFrame::onPaneDoubleClicked);
 }
 
 void CMainFrame::refreshStatusFromOptions()

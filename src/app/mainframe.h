@@ -12,13 +12,13 @@
 
 #include <cstdint>
 
-class CTrueColorToolBar;
+class MainToolBar;
 class DesktopActions;
 class ListHistory;
 class QAction;
 class QMenu;
 class UserPrompts;
-class XStatusBar;
+class OptionStatusBar;
 
 // Where the window keeps and finds its files.
 struct FramePaths
@@ -90,8 +90,8 @@ public:
     ~CMainFrame() override;
 
     MainView* view() const { return m_view; }
-    XStatusBar* statusPanes() const { return m_statusBar; }
-    CTrueColorToolBar* toolBar() const { return m_toolBar; }
+    OptionStatusBar* statusPanes() const { return m_statusBar; }
+    MainToolBar* toolBar() const { return m_toolBar; }
     QMenu* contextMenu() const { return m_contextMenu; }
     const CommandFlags& commandFlags() const { return m_flags; }
     MergeOptions& options() { return m_options; }
@@ -180,8 +180,8 @@ private:
     UserPrompts& m_prompts;
     DesktopActions& m_desktop;
     FramePaths m_paths;
-    CTrueColorToolBar* m_toolBar = nullptr;
-    XStatusBar* m_statusBar = nullptr;
+    MainToolBar* m_toolBar = nullptr;
+    OptionStatusBar* m_statusBar = nullptr;
     MergeOptions m_options;
     CommandFlags m_flags;
     MainView* m_view = nullptr;

@@ -9,7 +9,7 @@
 #include "app/mergecommand.h"
 #include "app/resultcolumn.h"
 #include "app/userprompts.h"
-#include "controls/mylistctrl.h"
+#include "controls/filetableview.h"
 #include "filelist/passwordunlock.h"
 #include "merge/mergejob.h"
 #include "merge/mergereport.h"

@@ -2,9 +2,9 @@
 
 #include "app/filelistmodel.h"
 #include "app/pagepreview.h"
-#include "controls/buttonst.h"
-#include "controls/mylistctrl.h"
-#include "controls/myshowimagestatic.h"
+#include "controls/filetableview.h"
+#include "controls/iconbutton.h"
+#include "controls/pagepicture.h"
 #include "controls/svgicon.h"
 #include "filelist/rowtexts.h"
 
@@ -94,8 +94,8 @@ MainView::MainView(MergeFileList& list, QWidget* parent) : QWidget(parent), m_it
     setObjectName(QStringLiteral("mainView"));
     m_model = new FileListModel(list, this);
 
-    m_list = new CMyListCtrl(this);
-    connect(m_list, &CMyListCtrl::filesDropped, this, &MainView::filesDropped);
+    m_list = new FileTableView(this);
+    connect(m_list, &FileTableView::filesDropped, this, &MainView::filesDropped);
     m_list->setObjectName(QStringLiteral("fileList"));
     m_list->setAccessibleName(tr("Files to merge"));
     m_list->setModel(m_model);
@@ -141,7 +141,7 @@ MainView::MainView(MergeFileList& list, QWidget* parent) : QWidget(parent), m_it
     connect(menuKey, &QShortcut::activated, this, [this] { emit contextMenuRequested(keyboardMenuPosition()); });
     m_list->setPlaceholderText(tr("Add files with the buttons above, or drop them here"));
     m_list->viewport()->installEventFilter(this);
-    connect(m_list, &CMyListCtrl::rowsMoveRequested, this, &MainView::rowsMoveRequested);
+    connect(m_list, &FileTableView::rowsMoveRequested, this, &MainView::rowsMoveRequested);
 
     // Tab order: the list, then the side panel from top to bottom.
     setTabOrder(m_list, m_outputPreview);
@@ -177,7 +177,7 @@ QWidget* MainView::buildSidePanel()
         emit outputPreviewToggled(on);
     });
 
-    m_picture = new CMyShowImageStatic(m_sidePanel);
+    m_picture = new PagePicture(m_sidePanel);
     m_picture->setObjectName(QStringLiteral("pagePicture"));
     m_picture->setAccessibleName(tr("Page preview"));
     auto* pageBox = new PageBox(m_picture, m_sidePanel);
@@ -190,7 +190,7 @@ QWidget* MainView::buildSidePanel()
     m_pageBar->setPalette(barPalette);
 
     auto makePageButton = [this](const QString& text, const QString& name, int step) {
-        auto* button = new CButtonST(text, m_pageBar);
+        auto* button = new IconButton(text, m_pageBar);
         button->setAccessibleName(name);
         button->setToolTip(name);
         button->setObjectName(QStringLiteral("pageButton%1").arg(step));
@@ -232,7 +232,7 @@ QWidget* MainView::buildSidePanel()
     pageRow->addWidget(m_nextPage);
     pageRow->addWidget(m_lastPage);
 
-    m_mergeButton = new CButtonST(tr("Merge"), m_sidePanel);
+    m_mergeButton = new IconButton(tr("Merge"), m_sidePanel);
     m_mergeButton->setObjectName(QStringLiteral("mergeButton"));
     m_mergeButton->setAccessibleName(tr("Merge"));
     m_mergeButton->setBitmap(SvgIcon(QStringLiteral(":/icons/merge.svg")), QSize(32, 32));

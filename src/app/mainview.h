@@ -6,9 +6,9 @@
 #include <QString>
 #include <QWidget>
 
-class CButtonST;
-class CMyListCtrl;
-class CMyShowImageStatic;
+class IconButton;
+class FileTableView;
+class PagePicture;
 class FileListModel;
 class PagePreview;
 class QFrame;
@@ -46,13 +46,13 @@ class MainView : public QWidget
 public:
     explicit MainView(MergeFileList& list, QWidget* parent = nullptr);
 
-    CMyListCtrl* listView() const { return m_list; }
+    FileTableView* listView() const { return m_list; }
     FileListModel* model() const { return m_model; }
-    CButtonST* mergeButton() const { return m_mergeButton; }
+    IconButton* mergeButton() const { return m_mergeButton; }
     QPushButton* outputPreviewButton() const { return m_outputPreview; }
     QLineEdit* pageEdit() const { return m_pageEdit; }
     QLabel* pageLabel() const { return m_pageLabel; }
-    CMyShowImageStatic* picture() const { return m_picture; }
+    PagePicture* picture() const { return m_picture; }
 
     // Selected rows in ascending order.
     QList<int> selectedRows() const;
@@ -118,18 +118,18 @@ private:
 
     MergeFileList& m_items;
     FileListModel* m_model = nullptr;
-    CMyListCtrl* m_list = nullptr;
+    FileTableView* m_list = nullptr;
     QFrame* m_sidePanel = nullptr;
     QFrame* m_pageBar = nullptr;
-    CButtonST* m_firstPage = nullptr;
-    CButtonST* m_previousPage = nullptr;
-    CButtonST* m_nextPage = nullptr;
-    CButtonST* m_lastPage = nullptr;
+    IconButton* m_firstPage = nullptr;
+    IconButton* m_previousPage = nullptr;
+    IconButton* m_nextPage = nullptr;
+    IconButton* m_lastPage = nullptr;
     QLineEdit* m_pageEdit = nullptr;
     QLabel* m_pageLabel = nullptr;
-    CMyShowImageStatic* m_picture = nullptr;
+    PagePicture* m_picture = nullptr;
     QPushButton* m_outputPreview = nullptr;
-    CButtonST* m_mergeButton = nullptr;
+    IconButton* m_mergeButton = nullptr;
     PagePreview* m_pagePreview = nullptr;
 
     ListState m_state;

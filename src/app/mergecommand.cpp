@@ -2,7 +2,7 @@
 
 #include "app/filelistmodel.h"
 #include "app/mainview.h"
-#include "controls/mylistctrl.h"
+#include "controls/filetableview.h"
 
 int FindLockedEntry(MainView& view)
 {

@@ -1,6 +1,6 @@
 #include "app/optionspages.h"
 
-#include "app/previewpagelayout.h"
+#include "app/layoutsketch.h"
 #include "app/userprompts.h"
 #include "filelist/fileprobe.h"
 #include "merge/romannumerals.h"
@@ -515,7 +515,7 @@ PageNumberOptionsPage::PageNumberOptionsPage(COptionsSheet& sheet) : COptionsPag
     m_sample->setMinimumSize(150, 60);
     m_sample->setAutoFillBackground(true);
     m_sample->setAccessibleName(tr("Font sample"));
-    m_preview = new CNumberPreview(this);
+    m_preview = new PageNumberSample(this);
 
     auto* grid = new QGridLayout;
     int row = 0;
@@ -622,14 +622,14 @@ void PageNumberOptionsPage::refreshPreview()
     m_preview->setNumbering(options);
 }
 
-CNumberPreview::CNumberPreview(QWidget* parent) : QWidget(parent)
+PageNumberSample::PageNumberSample(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("numberPreview"));
     setAccessibleName(tr("Page number preview"));
     setFixedSize(120, 160);
 }
 
-void CNumberPreview::setNumbering(const MergeOptions& options)
+void PageNumberSample::setNumbering(const MergeOptions& options)
 {
     m_text.clear();
     if (options.addPageNumbers) {
@@ -647,7 +647,7 @@ void CNumberPreview::setNumbering(const MergeOptions& options)
     update();
 }
 
-void CNumberPreview::paintEvent(QPaintEvent*)
+void PageNumberSample::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     // The page: white, as most pages are, so that the number shows as it will on them; a light number is then as
@@ -914,7 +914,7 @@ LayoutOptionsPage::LayoutOptionsPage(COptionsSheet& sheet) : COptionsPage(sheet,
             m_positions.append(button);
         }
     }
-    m_preview = new CPreviewPageLayout(this);
+    m_preview = new LayoutSketch(this);
     m_preview->setFixedSize(150, 190);
 
     auto* grid = new QGridLayout;

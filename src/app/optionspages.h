@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QList>
 
-class CPreviewPageLayout;
+class LayoutSketch;
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
@@ -105,7 +105,7 @@ private:
     QCheckBox* m_collapse;
 };
 
-class CNumberPreview;
+class PageNumberSample;
 
 class PageNumberOptionsPage : public COptionsPage
 {
@@ -133,7 +133,7 @@ private:
     QComboBox* m_size;
     QPushButton* m_colorButton;
     QLabel* m_sample;
-    CNumberPreview* m_preview;
+    PageNumberSample* m_preview;
     int m_color = 0;
 };
 
@@ -193,7 +193,7 @@ public:
     explicit LayoutOptionsPage(COptionsSheet& sheet);
     void showOptions(const MergeOptions& options) override;
     bool storeOptions(MergeOptions& options) override;
-    CPreviewPageLayout* preview() const { return m_preview; }
+    LayoutSketch* preview() const { return m_preview; }
     // The position button in row and column (both 1 to 3).
     QToolButton* positionButton(int row, int column) const { return m_positions.value((row - 1) * 3 + column - 1); }
 
@@ -220,7 +220,7 @@ private:
     QList<QToolButton*> m_positions;
     QList<QWidget*> m_labels;
     QLabel* m_percent;
-    CPreviewPageLayout* m_preview;
+    LayoutSketch* m_preview;
     bool m_showing = false;
 };
 
@@ -238,11 +238,11 @@ private:
 };
 
 // The page picture of the Page Number page with the first number written where the output puts it.
-class CNumberPreview : public QWidget
+class PageNumberSample : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CNumberPreview(QWidget* parent = nullptr);
+    explicit PageNumberSample(QWidget* parent = nullptr);
     void setNumbering(const MergeOptions& options);
     // The text written on the picture (empty while numbering is off).
     QString shownText() const { return m_text; }

@@ -4,9 +4,9 @@
 #include "app/mainview.h"
 #include "app/previewrenderer.h"
 #include "app/userprompts.h"
-#include "controls/buttonst.h"
-#include "controls/mylistctrl.h"
-#include "controls/myshowimagestatic.h"
+#include "controls/filetableview.h"
+#include "controls/iconbutton.h"
+#include "controls/pagepicture.h"
 #include "filelist/passwordunlock.h"
 #include "merge/pagelayoutgeometry.h"
 

@@ -6,8 +6,8 @@
 #include "app/mainframe.h"
 #include "app/mainview.h"
 #include "app/userprompts.h"
-#include "controls/myreadonlyedit.h"
-#include "controls/xstatusbar.h"
+#include "controls/optionstatusbar.h"
+#include "controls/readonlylineedit.h"
 #include "filelist/fileprobe.h"
 #include "filelist/foldersearch.h"
 #include "filelist/listfile.h"
@@ -830,7 +830,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
         // The folder can only be chosen with Browse...: typing, deleting, pasting and the context menu do nothing.
-        CMyReadOnlyEdit* edit = dialog.folderEdit();
+        ReadOnlyLineEdit* edit = dialog.folderEdit();
         edit->setFocus();
         QTest::keyClicks(edit, QStringLiteral("abc"));
         QTest::keyClick(edit, Qt::Key_Backspace);

@@ -6,8 +6,8 @@
 #include "app/dialogmergemethod.h"
 #include "app/filelistmodel.h"
 #include "app/inputpassword.h"
-#include "controls/mylistctrl.h"
-#include "controls/xstatusbar.h"
+#include "controls/filetableview.h"
+#include "controls/optionstatusbar.h"
 #include "filelist/fileprobe.h"
 #include "filelist/rowtexts.h"
 #include "pdf/pdfcomponent.h"
@@ -74,7 +74,7 @@ QStringList reordered(const QList<int>& order)
 }
 
 // A point in the viewport over row `row`: its upper or lower half; row -1 is the empty space below the rows.
-QPoint pointAt(CMyListCtrl* list, int row, bool lowerHalf)
+QPoint pointAt(FileTableView* list, int row, bool lowerHalf)
 {
     if (row < 0)
         return QPoint(20, list->viewport()->height() - 4);
@@ -84,7 +84,7 @@ QPoint pointAt(CMyListCtrl* list, int row, bool lowerHalf)
 
 // Drags data over the list and drops it at a point, as the window system delivers a drag: enter, move, drop.
 // Returns whether the drop was taken, and with which action.
-Qt::DropAction dragAndDrop(CMyListCtrl* list, QMimeData* data, const QPoint& at, Qt::DropActions offered)
+Qt::DropAction dragAndDrop(FileTableView* list, QMimeData* data, const QPoint& at, Qt::DropActions offered)
 {
     QWidget* viewport = list->viewport();
     const Qt::DropAction proposed = (offered & Qt::MoveAction) ? Qt::MoveAction : Qt::CopyAction;
@@ -159,7 +159,7 @@ private slots:
 
         WindowHarness h;
         h.openWith(entries(5));
-        CMyListCtrl* list = h.view()->listView();
+        FileTableView* list = h.view()->listView();
         h.view()->selectRows(dragged);
         std::unique_ptr<QMimeData> data(list->rowsData(dragged));
         QCOMPARE(dragAndDrop(list, data.get(), pointAt(list, overRow, lowerHalf), Qt::MoveAction), Qt::MoveAction);
@@ -178,10 +178,10 @@ private slots:
         QVERIFY(testsupport::writeNumberedPdf(pdf, 2));
         WindowHarness h;
         h.openWith(entries(3));
-        CMyListCtrl* list = h.view()->listView();
+        FileTableView* list = h.view()->listView();
 
         // Rows dragged from another list are not this list's rows: they are not taken.
-        CMyListCtrl other;
+        FileTableView other;
         FileListModel otherModel(h.list);
         other.setModel(&otherModel);
         std::unique_ptr<QMimeData> foreign(other.rowsData({0}));
@@ -251,7 +251,7 @@ private slots:
         } else if (edit == QLatin1String("move last")) {
             h.frame->commandAction(QStringLiteral("menuMoveLast"))->trigger();
         } else if (edit == QLatin1String("drag")) {
-            CMyListCtrl* list = h.view()->listView();
+            FileTableView* list = h.view()->listView();
             std::unique_ptr<QMimeData> data(list->rowsData({0, 1}));
             QCOMPARE(dragAndDrop(list, data.get(), pointAt(list, 2, true), Qt::MoveAction), Qt::MoveAction);
         } else if (edit == QLatin1String("method")) {
@@ -383,7 +383,7 @@ private slots:
     {
         WindowHarness h;
         h.openWith({});
-        CMyListCtrl* list = h.view()->listView();
+        FileTableView* list = h.view()->listView();
         const QString hint = QStringLiteral("Add files with the buttons above, or drop them here");
         QCOMPARE(list->placeholderText(), hint);
         QCOMPARE(QAccessible::queryAccessibleInterface(list)->text(QAccessible::Description), hint);

@@ -5,13 +5,13 @@
 #include "app/mainframe.h"
 #include "app/mainview.h"
 #include "app/userprompts.h"
-#include "controls/buttonst.h"
+#include "controls/filetableview.h"
+#include "controls/iconbutton.h"
 #include "controls/linklabel.h"
-#include "controls/mylistctrl.h"
-#include "controls/myshowimagestatic.h"
+#include "controls/maintoolbar.h"
+#include "controls/optionstatusbar.h"
+#include "controls/pagepicture.h"
 #include "controls/svgicon.h"
-#include "controls/truecolortoolbar.h"
-#include "controls/xstatusbar.h"
 #include "filelist/fileprobe.h"
 #include "filelist/rowtexts.h"
 #include "platform/productinfo.h"
@@ -593,7 +593,7 @@ private slots:
         perUser.startPage = 3;
         QVERIFY(perUser.save(h.paths().settingsFolder + QStringLiteral("options.ini")));
 
-        XStatusPane* widget = h.frame->statusPanes()->pane(pane);
+        StatusPane* widget = h.frame->statusPanes()->pane(pane);
         QVERIFY(widget);
         // The sheet opens modally: cancel it as soon as it is up.
         if (startPage >= 0) {
@@ -624,7 +624,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         QVERIFY(frame.statusPanes()->isPaneGreyed(CMainFrame::PaneProperties));
 
-        XStatusPane* image = frame.statusPanes()->pane(CMainFrame::PaneImageDpi);
+        StatusPane* image = frame.statusPanes()->pane(CMainFrame::PaneImageDpi);
         QTest::mouseDClick(image, Qt::LeftButton, Qt::NoModifier, image->rect().center());
 
         // The sheet opened on the image page, over the options just read from the per-user file.
@@ -664,7 +664,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         if (blocked)
             h.prompts.answerButton(QMessageBox::Ok);
-        XStatusPane* image = frame.statusPanes()->pane(CMainFrame::PaneImageDpi);
+        StatusPane* image = frame.statusPanes()->pane(CMainFrame::PaneImageDpi);
         QTest::mouseDClick(image, Qt::LeftButton, Qt::NoModifier, image->rect().center());
 
         QVERIFY(h.prompts.unexpected().isEmpty());
@@ -964,7 +964,7 @@ private slots:
         QStringList nameless;
         const QList<QWidget*> widgets = h.frame->findChildren<QWidget*>();
         for (QWidget* widget : widgets) {
-            const bool control = widget->focusPolicy() != Qt::NoFocus || qobject_cast<XStatusPane*>(widget);
+            const bool control = widget->focusPolicy() != Qt::NoFocus || qobject_cast<StatusPane*>(widget);
             if (!control || qobject_cast<QMenu*>(widget) || widget->isWindow())
                 continue;
             if (widget->parentWidget() && qobject_cast<QAbstractScrollArea*>(widget->parentWidget()) &&

@@ -1,7 +1,7 @@
 #include "app/dialogmergemethod.h"
 #include "app/filelistmodel.h"
 #include "app/inputpassword.h"
-#include "controls/myrangeedit.h"
+#include "controls/pagerangeedit.h"
 #include "filelist/fileprobe.h"
 #include "filelist/rowtexts.h"
 #include "pdf/pdfcomponent.h"

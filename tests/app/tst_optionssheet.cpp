@@ -1,10 +1,10 @@
 #include "app/desktopactions.h"
+#include "app/layoutsketch.h"
 #include "app/mainframe.h"
 #include "app/optionspages.h"
 #include "app/optionssheet.h"
-#include "app/previewpagelayout.h"
 #include "app/userprompts.h"
-#include "controls/xstatusbar.h"
+#include "controls/optionstatusbar.h"
 #include "merge/standardfontindex.h"
 #include "support/securityfixtures.h"
 
@@ -532,7 +532,7 @@ void TestOptionsSheet::layoutLengthsAndReset()
     QCOMPARE(box(sheet, "gutterY")->text(), QStringLiteral(" 12.50"));
     QCOMPARE(box(sheet, "bottomMargin")->text(), QStringLiteral("  0.13"));
     QCOMPARE(box(sheet, "rightMargin")->text(), QStringLiteral("  3.75"));
-    auto* preview = sheet.findChild<CPreviewPageLayout*>();
+    auto* preview = sheet.findChild<LayoutSketch*>();
     QVERIFY(preview);
     const QRectF before = preview->frameRect();
     QCOMPARE(before.left(), 2 * preview->width() / 10.0);
@@ -687,7 +687,7 @@ void TestOptionsSheet::numberSampleOnAWhitePage()
     options.fontSize = 40;
     COptionsSheet sheet(options, prompts);
     sheet.show();
-    auto* sample = sheet.findChild<CNumberPreview*>();
+    auto* sample = sheet.findChild<PageNumberSample*>();
     QVERIFY(sample);
     QCOMPARE(sample->shownText(), QStringLiteral("1"));
     const QImage shot = sample->grab().toImage();
@@ -812,7 +812,7 @@ void TestOptionsSheet::numberPreviewAndColour()
     COptionsSheet sheet(options, prompts);
     sheet.setColorChooser(&colors);
     sheet.show();
-    auto* preview = sheet.findChild<CNumberPreview*>();
+    auto* preview = sheet.findChild<PageNumberSample*>();
     QVERIFY(preview);
     QCOMPARE(preview->shownText(), QString());
     check(sheet, "addPageNumbers")->setChecked(true);

@@ -6,8 +6,8 @@
 #include "app/previewcomposer.h"
 #include "app/previewrenderer.h"
 #include "app/userprompts.h"
-#include "controls/mylistctrl.h"
-#include "controls/myshowimagestatic.h"
+#include "controls/filetableview.h"
+#include "controls/pagepicture.h"
 #include "filelist/fileprobe.h"
 #include "merge/mergeworker.h"
 #include "platform/previewimagefile.h"
@@ -815,7 +815,7 @@ void TestPagePreview::listChangesEndOutputPreview()
     h.add({h.file(QStringLiteral("two.pdf")), h.file(QStringLiteral("four.pdf")), h.file(QStringLiteral("two.pdf"))});
     h.showRow(0);
     QPushButton* toggle = h.view()->outputPreviewButton();
-    CMyListCtrl* list = h.view()->listView();
+    FileTableView* list = h.view()->listView();
 
     // A keyboard move in the list ends Output Preview and shows the newly selected file.
     h.clickOutputPreview();

@@ -4,10 +4,10 @@
 #include "windowharness.h"
 
 #include "app/optionssheet.h"
-#include "controls/buttonst.h"
-#include "controls/mylistctrl.h"
-#include "controls/myshowimagestatic.h"
-#include "controls/xstatusbar.h"
+#include "controls/filetableview.h"
+#include "controls/iconbutton.h"
+#include "controls/optionstatusbar.h"
+#include "controls/pagepicture.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -58,7 +58,7 @@ QStringList cutTexts(QWidget* root)
             continue;
         QString text;
         int room = 0;
-        if (auto* pane = qobject_cast<XStatusPane*>(widget)) {
+        if (auto* pane = qobject_cast<StatusPane*>(widget)) {
             text = pane->info().text.trimmed();
             if (pane->toolTip() == text)
                 continue;
@@ -73,7 +73,7 @@ QStringList cutTexts(QWidget* root)
             if (button->text().isEmpty() || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly))
                 continue;
             text = button->text();
-            if (auto* flat = qobject_cast<CButtonST*>(button); flat && !flat->hasBorder()) {
+            if (auto* flat = qobject_cast<IconButton*>(button); flat && !flat->hasBorder()) {
                 QFont bold = button->font();
                 bold.setWeight(QFont::DemiBold);
                 const int picture = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
@@ -185,10 +185,10 @@ private slots:
         h.openWith({});
         h.frame->resize(700, 500);
         QTRY_COMPARE(h.frame->width(), 700);
-        XStatusBar* bar = h.frame->statusPanes();
+        OptionStatusBar* bar = h.frame->statusPanes();
         int shortened = 0;
         for (int i = 0; i < bar->paneCount(); ++i) {
-            XStatusPane* pane = bar->pane(i);
+            StatusPane* pane = bar->pane(i);
             const QString text = pane->info().text.trimmed();
             QVERIFY(pane->geometry().right() <= bar->width());
             if (pane->fontMetrics().horizontalAdvance(text) > pane->contentsRect().width() - 10) {

@@ -15,11 +15,11 @@ bool ApplyRangeTypingRule(QString& text, int& caret);
 //
 // The text given to it by setText() is shown as it is, so that merely opening a dialog on a stored range never
 // changes it.
-class CMyRangeEdit : public QLineEdit
+class PageRangeEdit : public QLineEdit
 {
     Q_OBJECT
 public:
-    explicit CMyRangeEdit(QWidget* parent = nullptr);
+    explicit PageRangeEdit(QWidget* parent = nullptr);
 
     // Selects the characters at fault, scrolls them into view and takes the focus back.
     void showFault(int start, int length);

@@ -1,33 +1,33 @@
-#include "controls/myreadonlyedit.h"
+#include "controls/readonlylineedit.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-CMyReadOnlyEdit::CMyReadOnlyEdit(QWidget* parent) : QLineEdit(parent)
+ReadOnlyLineEdit::ReadOnlyLineEdit(QWidget* parent) : QLineEdit(parent)
 {
     setReadOnly(true);
     setAcceptDrops(false);
     setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
-void CMyReadOnlyEdit::keyPressEvent(QKeyEvent* event)
+void ReadOnlyLineEdit::keyPressEvent(QKeyEvent* event)
 {
     // Tab and Backtab never get here: the focus still moves on.
     event->ignore();
 }
 
-void CMyReadOnlyEdit::inputMethodEvent(QInputMethodEvent* event)
+void ReadOnlyLineEdit::inputMethodEvent(QInputMethodEvent* event)
 {
     event->ignore();
 }
 
-void CMyReadOnlyEdit::contextMenuEvent(QContextMenuEvent* event)
+void ReadOnlyLineEdit::contextMenuEvent(QContextMenuEvent* event)
 {
     event->ignore();
 }
 
-void CMyReadOnlyEdit::mousePressEvent(QMouseEvent* event)
+void ReadOnlyLineEdit::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::RightButton) {
         event->ignore();
@@ -36,7 +36,7 @@ void CMyReadOnlyEdit::mousePressEvent(QMouseEvent* event)
     QLineEdit::mousePressEvent(event);
 }
 
-void CMyReadOnlyEdit::dropEvent(QDropEvent* event)
+void ReadOnlyLineEdit::dropEvent(QDropEvent* event)
 {
     event->ignore();
 }

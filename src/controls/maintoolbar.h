@@ -3,11 +3,11 @@
 #include <QToolBar>
 
 // The main toolbar: square buttons of a fixed size holding pictures with a separate disabled look.
-class CTrueColorToolBar : public QToolBar
+class MainToolBar : public QToolBar
 {
     Q_OBJECT
 public:
-    explicit CTrueColorToolBar(const QString& title, QWidget* parent = nullptr);
+    explicit MainToolBar(const QString& title, QWidget* parent = nullptr);
 
     // The outer size of every button, in device-independent pixels.
     void setButtonSize(int size);

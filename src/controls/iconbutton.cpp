@@ -1,4 +1,4 @@
-#include "controls/buttonst.h"
+#include "controls/iconbutton.h"
 
 #include <QEnterEvent>
 #include <QPainter>
@@ -7,31 +7,31 @@
 
 #include <algorithm>
 
-CButtonST::CButtonST(QWidget* parent) : QPushButton(parent) {}
+IconButton::IconButton(QWidget* parent) : QPushButton(parent) {}
 
-CButtonST::CButtonST(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
+IconButton::IconButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
 
-void CButtonST::setBitmap(const QIcon& icon, const QSize& size)
+void IconButton::setBitmap(const QIcon& icon, const QSize& size)
 {
     setIcon(icon);
     setIconSize(size);
 }
 
-void CButtonST::drawBorder(bool on)
+void IconButton::drawBorder(bool on)
 {
     m_border = on;
     setFlat(!on);
     update();
 }
 
-void CButtonST::enterEvent(QEnterEvent* event)
+void IconButton::enterEvent(QEnterEvent* event)
 {
     m_hover = true;
     update();
     QPushButton::enterEvent(event);
 }
 
-void CButtonST::leaveEvent(QEvent* event)
+void IconButton::leaveEvent(QEvent* event)
 {
     m_hover = false;
     update();
@@ -52,7 +52,7 @@ constexpr int kPadding = 8;
 
 } // namespace
 
-QSize CButtonST::sizeHint() const
+QSize IconButton::sizeHint() const
 {
     if (m_border)
         return QPushButton::sizeHint();
@@ -64,7 +64,7 @@ QSize CButtonST::sizeHint() const
     return QSize(width, height);
 }
 
-void CButtonST::paintEvent(QPaintEvent* event)
+void IconButton::paintEvent(QPaintEvent* event)
 {
     if (m_border) {
         QPushButton::paintEvent(event);

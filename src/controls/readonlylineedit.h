@@ -4,11 +4,11 @@
 
 // A text field whose text only the program sets: typing, key presses and the context menu are ignored. It can
 // still take the focus, so that the keyboard reaches it and a screen reader can read it.
-class CMyReadOnlyEdit : public QLineEdit
+class ReadOnlyLineEdit : public QLineEdit
 {
     Q_OBJECT
 public:
-    explicit CMyReadOnlyEdit(QWidget* parent = nullptr);
+    explicit ReadOnlyLineEdit(QWidget* parent = nullptr);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -9,11 +9,11 @@ struct MergeOptions;
 // A sketch of what the page layout does with the current settings: the sheet with its margins and numbered cells,
 // or the scaled page at its place. The sketch is ten inches wide and ten inches high, whatever the widget's size,
 // and uses the same geometry as the output.
-class CPreviewPageLayout : public QWidget
+class LayoutSketch : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CPreviewPageLayout(QWidget* parent = nullptr);
+    explicit LayoutSketch(QWidget* parent = nullptr);
 
     // Takes the layout settings of options and repaints.
     void setLayoutOptions(const MergeOptions& options);

@@ -1,4 +1,4 @@
-#include "controls/mylistctrl.h"
+#include "controls/filetableview.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -18,7 +18,7 @@ const QString kRowsFormat = QStringLiteral("application/x-vellumo-list-rows");
 
 } // namespace
 
-CMyListCtrl::CMyListCtrl(QWidget* parent) : QTableView(parent)
+FileTableView::FileTableView(QWidget* parent) : QTableView(parent)
 {
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
@@ -28,7 +28,7 @@ CMyListCtrl::CMyListCtrl(QWidget* parent) : QTableView(parent)
     setDefaultDropAction(Qt::MoveAction);
 }
 
-QStringList CMyListCtrl::droppedPaths(const QMimeData* data)
+QStringList FileTableView::droppedPaths(const QMimeData* data)
 {
     QStringList paths;
     if (!data || !data->hasUrls())
@@ -40,13 +40,13 @@ QStringList CMyListCtrl::droppedPaths(const QMimeData* data)
     return paths;
 }
 
-void CMyListCtrl::setPlaceholderText(const QString& text)
+void FileTableView::setPlaceholderText(const QString& text)
 {
     m_placeholder = text;
     viewport()->update();
 }
 
-QMimeData* CMyListCtrl::rowsData(const QList<int>& rows) const
+QMimeData* FileTableView::rowsData(const QList<int>& rows) const
 {
     // The data names this list and this process, so that no other list or program takes the rows.
     QByteArray encoded;
@@ -57,7 +57,7 @@ QMimeData* CMyListCtrl::rowsData(const QList<int>& rows) const
     return data;
 }
 
-QList<int> CMyListCtrl::draggedRows(const QMimeData* data) const
+QList<int> FileTableView::draggedRows(const QMimeData* data) const
 {
     if (!data || !data->hasFormat(kRowsFormat) || !model())
         return {};
@@ -75,7 +75,7 @@ QList<int> CMyListCtrl::draggedRows(const QMimeData* data) const
     return rows;
 }
 
-int CMyListCtrl::dropDestination(const QPoint& viewportPosition) const
+int FileTableView::dropDestination(const QPoint& viewportPosition) const
 {
     const QModelIndex index = indexAt(viewportPosition);
     if (!index.isValid())
@@ -84,7 +84,7 @@ int CMyListCtrl::dropDestination(const QPoint& viewportPosition) const
     return viewportPosition.y() > rect.center().y() ? index.row() + 1 : index.row();
 }
 
-void CMyListCtrl::startDrag(Qt::DropActions)
+void FileTableView::startDrag(Qt::DropActions)
 {
     QList<int> rows;
     if (selectionModel()) {
@@ -101,7 +101,7 @@ void CMyListCtrl::startDrag(Qt::DropActions)
     drag->exec(Qt::MoveAction, Qt::MoveAction);
 }
 
-bool CMyListCtrl::acceptFiles(QDropEvent* event)
+bool FileTableView::acceptFiles(QDropEvent* event)
 {
     if (droppedPaths(event->mimeData()).isEmpty()) {
         event->ignore();
@@ -112,7 +112,7 @@ bool CMyListCtrl::acceptFiles(QDropEvent* event)
     return true;
 }
 
-void CMyListCtrl::showDropLine(int destination)
+void FileTableView::showDropLine(int destination)
 {
     if (destination == m_dropLine)
         return;
@@ -120,7 +120,7 @@ void CMyListCtrl::showDropLine(int destination)
     viewport()->update();
 }
 
-void CMyListCtrl::dragEnterEvent(QDragEnterEvent* event)
+void FileTableView::dragEnterEvent(QDragEnterEvent* event)
 {
     if (!draggedRows(event->mimeData()).isEmpty()) {
         event->setDropAction(Qt::MoveAction);
@@ -131,7 +131,7 @@ void CMyListCtrl::dragEnterEvent(QDragEnterEvent* event)
     acceptFiles(event);
 }
 
-void CMyListCtrl::dragMoveEvent(QDragMoveEvent* event)
+void FileTableView::dragMoveEvent(QDragMoveEvent* event)
 {
     if (!draggedRows(event->mimeData()).isEmpty()) {
         event->setDropAction(Qt::MoveAction);
@@ -147,13 +147,13 @@ void CMyListCtrl::dragMoveEvent(QDragMoveEvent* event)
     acceptFiles(event);
 }
 
-void CMyListCtrl::dragLeaveEvent(QDragLeaveEvent* event)
+void FileTableView::dragLeaveEvent(QDragLeaveEvent* event)
 {
     showDropLine(-1);
     QTableView::dragLeaveEvent(event);
 }
 
-void CMyListCtrl::dropEvent(QDropEvent* event)
+void FileTableView::dropEvent(QDropEvent* event)
 {
     showDropLine(-1);
     stopAutoScroll();
@@ -170,7 +170,7 @@ void CMyListCtrl::dropEvent(QDropEvent* event)
         emit filesDropped(droppedPaths(event->mimeData()));
 }
 
-void CMyListCtrl::paintEvent(QPaintEvent* event)
+void FileTableView::paintEvent(QPaintEvent* event)
 {
     QTableView::paintEvent(event);
     if (!model())

@@ -1,8 +1,8 @@
-#include "controls/truecolortoolbar.h"
+#include "controls/maintoolbar.h"
 
 #include <QToolButton>
 
-CTrueColorToolBar::CTrueColorToolBar(const QString& title, QWidget* parent) : QToolBar(title, parent)
+MainToolBar::MainToolBar(const QString& title, QWidget* parent) : QToolBar(title, parent)
 {
     setMovable(false);
     setFloatable(false);
@@ -10,7 +10,7 @@ CTrueColorToolBar::CTrueColorToolBar(const QString& title, QWidget* parent) : QT
     setButtonSize(m_buttonSize);
 }
 
-void CTrueColorToolBar::setButtonSize(int size)
+void MainToolBar::setButtonSize(int size)
 {
     m_buttonSize = size;
     // The picture fills most of the button and leaves room for the hover frame.
@@ -22,7 +22,7 @@ void CTrueColorToolBar::setButtonSize(int size)
     }
 }
 
-void CTrueColorToolBar::addButton(QAction* action)
+void MainToolBar::addButton(QAction* action)
 {
     addAction(action);
     if (auto* button = qobject_cast<QToolButton*>(widgetForAction(action))) {

@@ -4,12 +4,12 @@
 
 // A push button showing a picture and its text, optionally without a border: flat until the mouse is over it
 // or it has the keyboard focus.
-class CButtonST : public QPushButton
+class IconButton : public QPushButton
 {
     Q_OBJECT
 public:
-    explicit CButtonST(QWidget* parent = nullptr);
-    CButtonST(const QString& text, QWidget* parent = nullptr);
+    explicit IconButton(QWidget* parent = nullptr);
+    IconButton(const QString& text, QWidget* parent = nullptr);
 
     void setBitmap(const QIcon& icon, const QSize& size);
     void drawBorder(bool on);

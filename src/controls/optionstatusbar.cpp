@@ -1,4 +1,4 @@
-#include "controls/xstatusbar.h"
+#include "controls/optionstatusbar.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,14 +13,14 @@ constexpr int kPanePadding = 5;
 
 } // namespace
 
-XStatusPane::XStatusPane(QWidget* parent) : QLabel(parent)
+StatusPane::StatusPane(QWidget* parent) : QLabel(parent)
 {
     setAutoFillBackground(false);
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
 }
 
-void XStatusPane::setInfo(const XPaneInfo& info)
+void StatusPane::setInfo(const StatusPaneInfo& info)
 {
     const bool resize = info.width != m_info.width || info.elide != m_info.elide || info.text != m_info.text;
     m_info = info;
@@ -32,13 +32,13 @@ void XStatusPane::setInfo(const XPaneInfo& info)
         emit sizeChanged();
 }
 
-void XStatusPane::setPaneName(const QString& name)
+void StatusPane::setPaneName(const QString& name)
 {
     m_name = name;
     updateAccessibleName();
 }
 
-void XStatusPane::updateAccessibleName()
+void StatusPane::updateAccessibleName()
 {
     const QString text = m_info.text.trimmed();
     if (m_name.isEmpty())
@@ -47,7 +47,7 @@ void XStatusPane::updateAccessibleName()
         setAccessibleName(text.isEmpty() ? m_name : tr("%1: %2").arg(m_name, text));
 }
 
-int XStatusPane::textWidth() const
+int StatusPane::textWidth() const
 {
     // Blanks around a pane's text only pad it; the padding here does that job.
     // Rounded up, and a pixel to spare: eliding measures in fractions and must find the whole text fits.
@@ -55,7 +55,7 @@ int XStatusPane::textWidth() const
     return int(std::ceil(metrics.horizontalAdvance(m_info.text.trimmed()))) + 1 + 2 * kPanePadding;
 }
 
-QSize XStatusPane::sizeHint() const
+QSize StatusPane::sizeHint() const
 {
     const int height = QFontMetrics(font()).height() + 6;
     if (m_info.width >= 0 && m_info.elide)
@@ -63,7 +63,7 @@ QSize XStatusPane::sizeHint() const
     return QSize(std::max(m_info.width, textWidth()), height);
 }
 
-QSize XStatusPane::minimumSizeHint() const
+QSize StatusPane::minimumSizeHint() const
 {
     // A pane with a set width keeps it unless it shortens its text anyway; the others give way, shortened, when
     // the window is too narrow for every pane, rather than pushing the last ones out of sight.
@@ -74,14 +74,14 @@ QSize XStatusPane::minimumSizeHint() const
     return QSize(std::min(least, sizeHint().width()), height);
 }
 
-void XStatusPane::changeEvent(QEvent* event)
+void StatusPane::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange)
         emit sizeChanged();
     QLabel::changeEvent(event);
 }
 
-void XStatusPane::paintEvent(QPaintEvent*)
+void StatusPane::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QPalette& pal = palette();
@@ -106,7 +106,7 @@ void XStatusPane::paintEvent(QPaintEvent*)
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
 }
 
-XStatusBar::XStatusBar(QWidget* parent) : QStatusBar(parent), m_paneRow(new QWidget(this))
+OptionStatusBar::OptionStatusBar(QWidget* parent) : QStatusBar(parent), m_paneRow(new QWidget(this))
 {
     // The panes sit side by side in one row that takes the bar's whole width; fitPanes() places them.
     m_paneRow->setObjectName(QStringLiteral("statusPaneRow"));
@@ -121,16 +121,16 @@ XStatusBar::XStatusBar(QWidget* parent) : QStatusBar(parent), m_paneRow(new QWid
     setFont(small);
 }
 
-void XStatusBar::setIndicators(const QStringList& texts)
+void OptionStatusBar::setIndicators(const QStringList& texts)
 {
-    for (XStatusPane* pane : std::as_const(m_panes)) {
+    for (StatusPane* pane : std::as_const(m_panes)) {
         delete pane;
     }
     m_panes.clear();
     for (const QString& text : texts) {
-        auto* pane = new XStatusPane(m_paneRow);
-        connect(pane, &XStatusPane::sizeChanged, this, &XStatusBar::fitPanes);
-        XPaneInfo info;
+        auto* pane = new StatusPane(m_paneRow);
+        connect(pane, &StatusPane::sizeChanged, this, &OptionStatusBar::fitPanes);
+        StatusPaneInfo info;
         info.text = text;
         pane->setInfo(info);
         pane->show();
@@ -140,86 +140,86 @@ void XStatusBar::setIndicators(const QStringList& texts)
     fitPanes();
 }
 
-XStatusPane* XStatusBar::pane(int index) const
+StatusPane* OptionStatusBar::pane(int index) const
 {
     return index >= 0 && index < m_panes.size() ? m_panes.at(index) : nullptr;
 }
 
-void XStatusBar::setPaneWidth(int index, int width, bool elide)
+void OptionStatusBar::setPaneWidth(int index, int width, bool elide)
 {
-    if (XStatusPane* p = pane(index)) {
-        XPaneInfo info = p->info();
+    if (StatusPane* p = pane(index)) {
+        StatusPaneInfo info = p->info();
         info.width = width;
         info.elide = elide;
         p->setInfo(info);
     }
 }
 
-void XStatusBar::setPaneText(int index, const QString& text)
+void OptionStatusBar::setPaneText(int index, const QString& text)
 {
-    if (XStatusPane* p = pane(index)) {
-        XPaneInfo info = p->info();
+    if (StatusPane* p = pane(index)) {
+        StatusPaneInfo info = p->info();
         info.text = text;
         p->setInfo(info);
     }
 }
 
-QString XStatusBar::paneText(int index) const
+QString OptionStatusBar::paneText(int index) const
 {
-    const XStatusPane* p = pane(index);
+    const StatusPane* p = pane(index);
     return p ? p->info().text : QString();
 }
 
-void XStatusBar::setPaneGreyed(int index, bool greyed)
+void OptionStatusBar::setPaneGreyed(int index, bool greyed)
 {
-    if (XStatusPane* p = pane(index)) {
-        XPaneInfo info = p->info();
+    if (StatusPane* p = pane(index)) {
+        StatusPaneInfo info = p->info();
         info.greyed = greyed;
         p->setInfo(info);
         p->setAccessibleDescription(greyed ? tr("Off") : QString());
     }
 }
 
-bool XStatusBar::isPaneGreyed(int index) const
+bool OptionStatusBar::isPaneGreyed(int index) const
 {
-    const XStatusPane* p = pane(index);
+    const StatusPane* p = pane(index);
     return p && p->info().greyed;
 }
 
-void XStatusBar::setPaneBackgrounds(int index, const QColor& enabled, const QColor& disabled)
+void OptionStatusBar::setPaneBackgrounds(int index, const QColor& enabled, const QColor& disabled)
 {
-    if (XStatusPane* p = pane(index)) {
-        XPaneInfo info = p->info();
+    if (StatusPane* p = pane(index)) {
+        StatusPaneInfo info = p->info();
         info.backEnabled = enabled;
         info.backDisabled = disabled;
         p->setInfo(info);
     }
 }
 
-void XStatusBar::setPaneAccessibleName(int index, const QString& name)
+void OptionStatusBar::setPaneAccessibleName(int index, const QString& name)
 {
-    if (XStatusPane* p = pane(index))
+    if (StatusPane* p = pane(index))
         p->setPaneName(name);
 }
 
-int XStatusBar::hitTest(const QPoint& point) const
+int OptionStatusBar::hitTest(const QPoint& point) const
 {
     for (int i = 0; i < m_panes.size(); ++i) {
-        const XStatusPane* p = m_panes.at(i);
+        const StatusPane* p = m_panes.at(i);
         if (p->isVisible() && p->geometry().contains(m_paneRow->mapFrom(this, point)))
             return i;
     }
     return -1;
 }
 
-void XStatusBar::fitPanes()
+void OptionStatusBar::fitPanes()
 {
     if (m_panes.isEmpty())
         return;
     const int height = m_paneRow->height();
     int deficit = -m_paneRow->width();
     QList<int> widths;
-    for (const XStatusPane* p : std::as_const(m_panes)) {
+    for (const StatusPane* p : std::as_const(m_panes)) {
         widths.append(p->sizeHint().width());
         deficit += widths.last();
     }
@@ -253,14 +253,14 @@ void XStatusBar::fitPanes()
     }
 }
 
-bool XStatusBar::eventFilter(QObject* watched, QEvent* event)
+bool OptionStatusBar::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_paneRow && event->type() == QEvent::Resize)
         fitPanes();
     return QStatusBar::eventFilter(watched, event);
 }
 
-void XStatusBar::mouseDoubleClickEvent(QMouseEvent* event)
+void OptionStatusBar::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         emit paneDoubleClicked(hitTest(event->position().toPoint()));

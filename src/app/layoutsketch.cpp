@@ -1,4 +1,4 @@
-#include "app/previewpagelayout.h"
+#include "app/layoutsketch.h"
 
 #include "merge/pagelayoutgeometry.h"
 #include "options/mergeoptions.h"
@@ -41,14 +41,14 @@ void drawPagePicture(QPainter& painter, const QRectF& rect)
 
 } // namespace
 
-CPreviewPageLayout::CPreviewPageLayout(QWidget* parent) : QWidget(parent)
+LayoutSketch::LayoutSketch(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("previewPageLayout"));
+    setObjectName(QStringLiteral("layoutSketch"));
     setAccessibleName(tr("Page layout preview"));
     setMinimumSize(100, 120);
 }
 
-void CPreviewPageLayout::setLayoutOptions(const MergeOptions& options)
+void LayoutSketch::setLayoutOptions(const MergeOptions& options)
 {
     m_pagesPerSheet = options.pagesPerSheet;
     m_gutterX = options.gutterX;
@@ -65,7 +65,7 @@ void CPreviewPageLayout::setLayoutOptions(const MergeOptions& options)
     update();
 }
 
-QRectF CPreviewPageLayout::frameRect() const
+QRectF LayoutSketch::frameRect() const
 {
     const double inchX = width() / 10.0;
     const double inchY = height() / 10.0;
@@ -73,7 +73,7 @@ QRectF CPreviewPageLayout::frameRect() const
                   QPointF(width() - m_right * inchX, height() - m_bottom * inchY));
 }
 
-QList<QRectF> CPreviewPageLayout::cellRects() const
+QList<QRectF> LayoutSketch::cellRects() const
 {
     QList<QRectF> cells;
     if (m_layoutType == 2)
@@ -100,7 +100,7 @@ QList<QRectF> CPreviewPageLayout::cellRects() const
     return cells;
 }
 
-QRectF CPreviewPageLayout::scaledPageRect() const
+QRectF LayoutSketch::scaledPageRect() const
 {
     if (m_layoutType != 2)
         return {};
@@ -113,7 +113,7 @@ QRectF CPreviewPageLayout::scaledPageRect() const
     return QRectF(page.left * sx, (kSketchPoints - page.top) * sy, page.width * sx, page.height * sy);
 }
 
-void CPreviewPageLayout::paintEvent(QPaintEvent*)
+void LayoutSketch::paintEvent(QPaintEvent*)
 {
     // Drawn off screen and put on the widget in one step, so a change never flickers.
     QImage image(size(), QImage::Format_RGB32);

@@ -1,4 +1,4 @@
-#include "app/previewpagelayout.h"
+#include "app/layoutsketch.h"
 #include "options/mergeoptions.h"
 
 #include <QImage>
@@ -12,7 +12,7 @@ const QRgb kWhite = qRgb(255, 255, 255);
 
 QImage render(const MergeOptions& options, QSize size = QSize(200, 200))
 {
-    CPreviewPageLayout preview;
+    LayoutSketch preview;
     preview.setFixedSize(size);
     preview.setLayoutOptions(options);
     return preview.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -39,7 +39,7 @@ QRect drawnArea(const QImage& image)
 
 } // namespace
 
-class TestPreviewPageLayout : public QObject
+class TestLayoutSketch : public QObject
 {
     Q_OBJECT
 private slots:
@@ -54,7 +54,7 @@ private slots:
     void redrawnOnChange();
 };
 
-void TestPreviewPageLayout::cellsInFillOrder_data()
+void TestLayoutSketch::cellsInFillOrder_data()
 {
     QTest::addColumn<int>("perSheet");
     QTest::addColumn<int>("order");
@@ -71,7 +71,7 @@ void TestPreviewPageLayout::cellsInFillOrder_data()
                                                    {100, 66, 100, 66}, {0, 133, 100, 66}, {100, 133, 100, 66}};
 }
 
-void TestPreviewPageLayout::cellsInFillOrder()
+void TestLayoutSketch::cellsInFillOrder()
 {
     QFETCH(int, perSheet);
     QFETCH(int, order);
@@ -80,7 +80,7 @@ void TestPreviewPageLayout::cellsInFillOrder()
     options.layoutType = 1;
     options.pagesPerSheet = perSheet;
     options.layoutOrder = order;
-    CPreviewPageLayout preview;
+    LayoutSketch preview;
     preview.setFixedSize(200, 200);
     preview.setLayoutOptions(options);
     const QList<QRectF> shown = preview.cellRects();
@@ -103,7 +103,7 @@ void TestPreviewPageLayout::cellsInFillOrder()
     }
 }
 
-void TestPreviewPageLayout::numbersFollowTheOrder()
+void TestLayoutSketch::numbersFollowTheOrder()
 {
     MergeOptions options;
     options.layoutType = 1;
@@ -131,13 +131,13 @@ void TestPreviewPageLayout::numbersFollowTheOrder()
     QVERIFY(dark);
 }
 
-void TestPreviewPageLayout::noLayoutShowsOneCell()
+void TestLayoutSketch::noLayoutShowsOneCell()
 {
     MergeOptions options;
     options.layoutType = 0;
     options.pagesPerSheet = 9;
     options.layoutOrder = 0;
-    CPreviewPageLayout preview;
+    LayoutSketch preview;
     preview.setFixedSize(200, 200);
     preview.setLayoutOptions(options);
     QCOMPARE(preview.cellRects().size(), 1);
@@ -149,7 +149,7 @@ void TestPreviewPageLayout::noLayoutShowsOneCell()
     QVERIFY(none != render(options));
 }
 
-void TestPreviewPageLayout::marginsAndGutters_data()
+void TestLayoutSketch::marginsAndGutters_data()
 {
     QTest::addColumn<double>("left");
     QTest::addColumn<double>("top");
@@ -164,7 +164,7 @@ void TestPreviewPageLayout::marginsAndGutters_data()
     QTest::newRow("one inch gutter") << 0.0 << 0.0 << 1.0 << QRect(0, 0, 200, 300) << QRect(0, 0, 90, 135);
 }
 
-void TestPreviewPageLayout::marginsAndGutters()
+void TestLayoutSketch::marginsAndGutters()
 {
     QFETCH(double, left);
     QFETCH(double, top);
@@ -178,7 +178,7 @@ void TestPreviewPageLayout::marginsAndGutters()
     options.topMargin = top;
     options.gutterX = gutter;
     options.gutterY = gutter;
-    CPreviewPageLayout preview;
+    LayoutSketch preview;
     preview.setFixedSize(200, 300);
     preview.setLayoutOptions(options);
     QCOMPARE(preview.frameRect(), QRectF(frame));
@@ -195,7 +195,7 @@ void TestPreviewPageLayout::marginsAndGutters()
         QCOMPARE(image.pixel(firstCell.right() + 10, midY), kGrey); // the frame shows between the cells
 }
 
-void TestPreviewPageLayout::scaledPageAtItsPosition_data()
+void TestLayoutSketch::scaledPageAtItsPosition_data()
 {
     QTest::addColumn<int>("position");
     QTest::addColumn<QRect>("page");
@@ -212,7 +212,7 @@ void TestPreviewPageLayout::scaledPageAtItsPosition_data()
     QTest::newRow("0 as the centre") << 0 << QRect(50, 50, 100, 100);
 }
 
-void TestPreviewPageLayout::scaledPageAtItsPosition()
+void TestLayoutSketch::scaledPageAtItsPosition()
 {
     QFETCH(int, position);
     QFETCH(QRect, page);
@@ -238,7 +238,7 @@ void TestPreviewPageLayout::scaledPageAtItsPosition()
     }
 }
 
-void TestPreviewPageLayout::redrawnOnChange()
+void TestLayoutSketch::redrawnOnChange()
 {
     MergeOptions options;
     options.layoutType = 2;
@@ -251,5 +251,5 @@ void TestPreviewPageLayout::redrawnOnChange()
     QCOMPARE(render(options).size(), QSize(200, 200));
 }
 
-QTEST_MAIN(TestPreviewPageLayout)
-#include "tst_previewpagelayout.moc"
+QTEST_MAIN(TestLayoutSketch)
+#include "tst_layoutsketch.moc"

@@ -1,25 +1,25 @@
-#include "controls/myshowimagestatic.h"
+#include "controls/pagepicture.h"
 
 #include <QPainter>
 
-CMyShowImageStatic::CMyShowImageStatic(QWidget* parent) : QWidget(parent)
+PagePicture::PagePicture(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void CMyShowImageStatic::setImage(const QImage& image)
+void PagePicture::setImage(const QImage& image)
 {
     m_image = image;
     update();
 }
 
-void CMyShowImageStatic::clear()
+void PagePicture::clear()
 {
     m_image = QImage();
     update();
 }
 
-void CMyShowImageStatic::paintEvent(QPaintEvent*)
+void PagePicture::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRect r = rect();

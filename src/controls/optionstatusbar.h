@@ -7,7 +7,7 @@
 #include <QString>
 
 // How one pane of the status bar looks. An invalid colour follows the palette.
-struct XPaneInfo
+struct StatusPaneInfo
 {
     QColor textDisabled;
     QColor textEnabled;
@@ -20,14 +20,14 @@ struct XPaneInfo
 };
 
 // One pane: a label, so that screen readers read its text, drawn with its pane colours.
-class XStatusPane : public QLabel
+class StatusPane : public QLabel
 {
     Q_OBJECT
 public:
-    explicit XStatusPane(QWidget* parent = nullptr);
+    explicit StatusPane(QWidget* parent = nullptr);
 
-    const XPaneInfo& info() const { return m_info; }
-    void setInfo(const XPaneInfo& info);
+    const StatusPaneInfo& info() const { return m_info; }
+    void setInfo(const StatusPaneInfo& info);
     // What the pane shows, for screen readers: they read it with its text ("Item count: Total 3 Items"), and hear
     // when the text changes.
     void setPaneName(const QString& name);
@@ -47,17 +47,17 @@ private:
     int textWidth() const;
     void updateAccessibleName();
 
-    XPaneInfo m_info;
+    StatusPaneInfo m_info;
     QString m_name;
 };
 
 // A status bar of fixed panes, each with its own text, width and greyed state. A double-click anywhere on the
 // bar reports the pane under the mouse (-1 outside every pane).
-class XStatusBar : public QStatusBar
+class OptionStatusBar : public QStatusBar
 {
     Q_OBJECT
 public:
-    explicit XStatusBar(QWidget* parent = nullptr);
+    explicit OptionStatusBar(QWidget* parent = nullptr);
 
     // Replaces every pane with one per text, each as wide as its text.
     void setIndicators(const QStringList& texts);
@@ -73,7 +73,7 @@ public:
     // A short name of the pane for screen readers, kept apart from its changing text.
     void setPaneAccessibleName(int index, const QString& name);
 
-    XStatusPane* pane(int index) const;
+    StatusPane* pane(int index) const;
     // The pane at a point in the bar's own coordinates, or -1.
     int hitTest(const QPoint& point) const;
 
@@ -89,5 +89,5 @@ protected:
 
 private:
     QWidget* m_paneRow = nullptr;
-    QList<XStatusPane*> m_panes;
+    QList<StatusPane*> m_panes;
 };

@@ -5,11 +5,11 @@
 
 // The page picture: the current page as large as the widget allows in its proportions, centred, with a one-pixel
 // frame around the widget; white while there is no page.
-class CMyShowImageStatic : public QWidget
+class PagePicture : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CMyShowImageStatic(QWidget* parent = nullptr);
+    explicit PagePicture(QWidget* parent = nullptr);
 
     void setImage(const QImage& image);
     void clear();

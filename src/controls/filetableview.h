@@ -5,11 +5,11 @@
 
 // The file list: a table whose rows are dragged to reorder them, and that accepts files dropped on it from the file
 // manager and hands their paths on, in the order they were dropped. An empty list says how to fill it.
-class CMyListCtrl : public QTableView
+class FileTableView : public QTableView
 {
     Q_OBJECT
 public:
-    explicit CMyListCtrl(QWidget* parent = nullptr);
+    explicit FileTableView(QWidget* parent = nullptr);
 
     // Local file paths carried by dropped data, in order; addresses that are not local files are left out.
     static QStringList droppedPaths(const QMimeData* data);

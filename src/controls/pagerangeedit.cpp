@@ -1,4 +1,4 @@
-#include "controls/myrangeedit.h"
+#include "controls/pagerangeedit.h"
 
 #include "filelist/pagerange.h"
 
@@ -29,14 +29,14 @@ bool ApplyRangeTypingRule(QString& text, int& caret)
     return false;
 }
 
-CMyRangeEdit::CMyRangeEdit(QWidget* parent) : QLineEdit(parent)
+PageRangeEdit::PageRangeEdit(QWidget* parent) : QLineEdit(parent)
 {
     // Only the person's edits are corrected (typing, pasting, dropping, undoing); the corrections themselves and
     // the text the field is opened with do not come through here.
-    connect(this, &QLineEdit::textEdited, this, &CMyRangeEdit::correctEdit);
+    connect(this, &QLineEdit::textEdited, this, &PageRangeEdit::correctEdit);
 }
 
-void CMyRangeEdit::correctEdit()
+void PageRangeEdit::correctEdit()
 {
     QString corrected = text();
     int caret = cursorPosition();
@@ -49,7 +49,7 @@ void CMyRangeEdit::correctEdit()
     setCursorPosition(caret);
 }
 
-void CMyRangeEdit::keyPressEvent(QKeyEvent* event)
+void PageRangeEdit::keyPressEvent(QKeyEvent* event)
 {
     // Shortcuts (copy, paste, undo) keep working: what they bring in is corrected like anything typed.
     const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
@@ -65,7 +65,7 @@ void CMyRangeEdit::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
-void CMyRangeEdit::focusOutEvent(QFocusEvent* event)
+void PageRangeEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     // Another window coming to the front, or the field's own context menu, is not leaving the field.
@@ -73,10 +73,10 @@ void CMyRangeEdit::focusOutEvent(QFocusEvent* event)
         return;
     // Checked once the event that moved the focus has been handled: a click on a control that disables this field
     // (another merge method) or closes the window (Cancel) has then taken effect, and the field is no longer in use.
-    QTimer::singleShot(0, this, &CMyRangeEdit::checkAfterFocusLeft);
+    QTimer::singleShot(0, this, &PageRangeEdit::checkAfterFocusLeft);
 }
 
-void CMyRangeEdit::checkAfterFocusLeft()
+void PageRangeEdit::checkAfterFocusLeft()
 {
     if (hasFocus() || !isEnabled() || !isVisible() || !window()->isVisible())
         return;
@@ -86,7 +86,7 @@ void CMyRangeEdit::checkAfterFocusLeft()
         emit rangeInvalid(start, length);
 }
 
-void CMyRangeEdit::showFault(int start, int length)
+void PageRangeEdit::showFault(int start, int length)
 {
     setFocus(Qt::OtherFocusReason);
     // Placing the caret at the end of the fault first scrolls it into view; the selection then covers it.
