@@ -2,7 +2,7 @@
 
 #include "app/mainframe.h"
 #include "filelist/mergefileitem.h"
-#include "merge/previewpagemap.h"
+#include "merge/outputplan.h"
 
 #include <QRect>
 
@@ -32,7 +32,7 @@ public:
 
     CMainFrame* mainFrame() const { return m_frame.get(); }
     MergeFileList& list() { return m_list; }
-    PreviewPageMap& previewPageMap() { return m_previewPageMap; }
+    OutputPlan& outputPlan() { return m_outputPlan; }
     const StartupPlacement& placement() const { return m_placement; }
 
 private:
@@ -40,7 +40,7 @@ private:
     DesktopActions& m_desktop;
     FramePaths m_paths;
     MergeFileList m_list;
-    PreviewPageMap m_previewPageMap;
+    OutputPlan m_outputPlan;
     StartupPlacement m_placement;
     std::unique_ptr<CMainFrame> m_frame;
 };

@@ -13,7 +13,7 @@
 #include "filelist/passwordunlock.h"
 #include "merge/mergejob.h"
 #include "merge/mergereport.h"
-#include "merge/previewpagemap.h"
+#include "merge/outputplan.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -89,7 +89,7 @@ void CMainFrame::merge()
     dialog.m_items = m_list;
     dialog.m_options = m_options;
     dialog.m_listView = m_view;
-    PreviewPageMap plan;
+    OutputPlan plan;
     dialog.m_totalPages = PlanOutputPages(m_list, m_options, plan);
     dialog.exec();
     // The rows now say what became of each entry: their results are brought into view, however the merge ended.

@@ -245,9 +245,9 @@ void PagePreview::onOutputPreviewToggled(bool on)
 PreviewSource PagePreview::sourceFor(int itemIndex, int page) const
 {
     PreviewSource source;
-    if (itemIndex == STPreviewData::BlankPaddingPage) {
+    if (itemIndex == PlannedPage::BlankPaddingPage) {
         source.kind = PreviewSource::Kind::Blank;
-    } else if (itemIndex == STPreviewData::PaddingPdfPage) {
+    } else if (itemIndex == PlannedPage::PaddingPdfPage) {
         source.kind = PreviewSource::Kind::Pdf;
         source.path = m_options.paddingFile;
         source.password = m_options.paddingFilePassword;
@@ -291,17 +291,17 @@ void PagePreview::renderOutputPage(int page)
         const int perSheet = cellsPerSheet();
         job.layout = PreviewJob::Layout::Sheet;
         if (!m_map.isEmpty())
-            job.firstOutputPage = sourceFor(m_map.first().ItemIndex, m_map.first().PageNumber);
+            job.firstOutputPage = sourceFor(m_map.first().entry, m_map.first().page);
         for (qsizetype i = qsizetype(perSheet) * (page - 1); i < m_map.size() && i < qsizetype(perSheet) * page; ++i)
-            job.sources.append(sourceFor(m_map.at(i).ItemIndex, m_map.at(i).PageNumber));
+            job.sources.append(sourceFor(m_map.at(i).entry, m_map.at(i).page));
         description = tr("Sheet %1 of %2 of the output").arg(page).arg(m_total);
     } else {
         if (page < 1 || page > m_map.size()) {
             clearPicture();
             return;
         }
-        const STPreviewData& entry = m_map.at(page - 1);
-        job.sources = {sourceFor(entry.ItemIndex, entry.PageNumber)};
+        const PlannedPage& entry = m_map.at(page - 1);
+        job.sources = {sourceFor(entry.entry, entry.page)};
         const MergeOptions& o = m_options;
         const bool usable =
             o.scalePercent > 0 && o.leftMargin >= 0 && o.topMargin >= 0 && o.rightMargin >= 0 && o.bottomMargin >= 0;
@@ -323,7 +323,7 @@ void PagePreview::selectSourceRows(int page)
         last = std::min(first + cellsPerSheet(), m_map.size()) - 1;
     }
     for (qsizetype i = std::max<qsizetype>(first, 0); i <= last && i < m_map.size(); ++i) {
-        const int row = m_map.at(i).ItemIndex;
+        const int row = m_map.at(i).entry;
         if (row >= 0 && !rows.contains(row))
             rows.append(row);
     }

@@ -2,7 +2,7 @@
 
 #include "app/previewcomposer.h"
 #include "filelist/mergefileitem.h"
-#include "merge/previewpagemap.h"
+#include "merge/outputplan.h"
 #include "options/mergeoptions.h"
 
 #include <QList>
@@ -37,7 +37,7 @@ public:
     bool sheetMode() const { return m_sheetMode; }
     int totalOutputPages() const { return m_total; } // sheets in sheet mode
     int currentOutputPage() const { return m_current; }
-    const PreviewPageMap& pageMap() const { return m_map; }
+    const OutputPlan& pageMap() const { return m_map; }
 
     // Where PDF pages are rendered; "" renders into a temporary folder that goes with this object.
     void setRenderFile(const QString& path) { m_renderFile = path; }
@@ -81,7 +81,7 @@ private:
     QString m_renderFile;
     std::unique_ptr<QTemporaryDir> m_temporaryFolder;
 
-    PreviewPageMap m_map;
+    OutputPlan m_map;
     bool m_outputOn = false;
     bool m_sheetMode = false;
     int m_total = 0;

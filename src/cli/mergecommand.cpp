@@ -10,7 +10,7 @@
 #include "merge/mergejob.h"
 #include "merge/mergereport.h"
 #include "merge/mergeworker.h"
-#include "merge/previewpagemap.h"
+#include "merge/outputplan.h"
 #include "options/mergeoptions.h"
 #include "pdf/pdfcomponent.h"
 #include "platform/heapsharing.h"
@@ -187,11 +187,11 @@ int runPlanCommand(const QStringList& rawArguments)
     if (prepared != notFinished)
         return prepared;
 
-    PreviewPageMap map;
+    OutputPlan map;
     PlanOutputPages(list, options, map);
     QTextStream out(stdout);
-    for (const STPreviewData& page : std::as_const(map))
-        out << page.ItemIndex << ' ' << page.PageNumber << '\n';
+    for (const PlannedPage& page : std::as_const(map))
+        out << page.entry << ' ' << page.page << '\n';
     return CliExit::Ok;
 }
 
@@ -221,7 +221,7 @@ int runMergeCommand(const QStringList& rawArguments)
     job.options = options;
     job.outputPath = arguments.outputPath;
     job.items = list;
-    PreviewPageMap map;
+    OutputPlan map;
     job.totalPages = PlanOutputPages(list, options, map);
     if (InterruptWatch::interrupted()) {
         err << "vellumo-cli merge: " << mergeStoppedText() << "\n";

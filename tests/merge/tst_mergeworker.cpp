@@ -2,7 +2,7 @@
 
 #include "merge/mergecontrol.h"
 #include "merge/mergeworker.h"
-#include "merge/previewpagemap.h"
+#include "merge/outputplan.h"
 #include "platform/productinfo.h"
 #include "support/pdffixtures.h"
 
@@ -121,7 +121,7 @@ private:
             job.items.append(pdfEntry(file, pages));
         }
         job.outputPath = folder.filePath(QStringLiteral("out.pdf"));
-        PreviewPageMap map;
+        OutputPlan map;
         job.totalPages = PlanOutputPages(job.items, job.options, map);
         return job;
     }
@@ -601,7 +601,7 @@ private slots:
         job.options.addSecurity = true;
         job.options.requireOpenPassword = true;
         job.options.openPassword = QStringLiteral("open sesame");
-        PreviewPageMap map;
+        OutputPlan map;
         job.totalPages = PlanOutputPages(job.items, job.options, map);
 
         MergeControl control;

@@ -2,7 +2,7 @@
 
 #include "merge/mergecontrol.h"
 #include "merge/mergeworker.h"
-#include "merge/previewpagemap.h"
+#include "merge/outputplan.h"
 #include "passfixture.h"
 #include "platform/productinfo.h"
 #include "support/pdffixtures.h"
@@ -52,7 +52,7 @@ MergeJob threeInputs(const QTemporaryDir& folder)
 
 MergeResult runMerge(MergeJob& job)
 {
-    PreviewPageMap map;
+    OutputPlan map;
     job.totalPages = PlanOutputPages(job.items, job.options, map);
     MergeControl control;
     MergeWorker worker(job, control);

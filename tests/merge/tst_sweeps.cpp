@@ -4,7 +4,7 @@
 #include "filelist/pagerange.h"
 #include "merge/mergecontrol.h"
 #include "merge/mergeworker.h"
-#include "merge/previewpagemap.h"
+#include "merge/outputplan.h"
 #include "merge/sweeprules.h"
 #include "support/pdffixtures.h"
 
@@ -121,14 +121,14 @@ private:
 };
 
 // "X2" is page 2 of entry X, "_" a blank padding page, "Pad1" page 1 of the padding file.
-STPreviewData plannedPage(const QString& token, const QStringList& labels)
+PlannedPage plannedPage(const QString& token, const QStringList& labels)
 {
     if (token == QLatin1String("_"))
-        return {STPreviewData::BlankPaddingPage, 0};
+        return {PlannedPage::BlankPaddingPage, 0};
     static const QRegularExpression pattern(QStringLiteral("^([A-Za-z]+)(\\d+)$"));
     const QRegularExpressionMatch match = pattern.match(token);
     if (match.captured(1) == QLatin1String("Pad"))
-        return {STPreviewData::PaddingPdfPage, match.captured(2).toInt()};
+        return {PlannedPage::PaddingPdfPage, match.captured(2).toInt()};
     return {int(labels.indexOf(match.captured(1))), match.captured(2).toInt()};
 }
 
@@ -243,17 +243,17 @@ private slots:
             labels << parseEntry(entry).label;
         const QStringList tokens = expected.split(QLatin1Char(' '), Qt::SkipEmptyParts);
 
-        PreviewPageMap expectedPlan;
+        OutputPlan expectedPlan;
         QStringList expectedTexts;
         for (const QString& token : tokens) {
-            const STPreviewData page = plannedPage(token, labels);
+            const PlannedPage page = plannedPage(token, labels);
             expectedPlan.append(page);
-            const bool image = page.ItemIndex >= 0 && parseEntry(entries[page.ItemIndex]).kind == QLatin1String("png");
-            const bool blank = page.ItemIndex == STPreviewData::BlankPaddingPage;
+            const bool image = page.entry >= 0 && parseEntry(entries[page.entry]).kind == QLatin1String("png");
+            const bool blank = page.entry == PlannedPage::BlankPaddingPage;
             expectedTexts << (image || blank ? QString() : token);
         }
 
-        PreviewPageMap plan{{99, 99}}; // stale content must go
+        OutputPlan plan{{99, 99}}; // stale content must go
         const int planned = PlanOutputPages(list, options, plan);
         QCOMPARE(planned, plan.size());
         QCOMPARE(plan, expectedPlan);
@@ -295,11 +295,11 @@ private slots:
         const QList<PageSize> sizes = pageSizes(job.outputPath);
         QCOMPARE(sizes.size(), tokens.size());
         for (qsizetype i = 0; i < tokens.size(); ++i) {
-            const STPreviewData page = expectedPlan[i];
-            if (page.ItemIndex == STPreviewData::BlankPaddingPage) {
+            const PlannedPage page = expectedPlan[i];
+            if (page.entry == PlannedPage::BlankPaddingPage) {
                 QCOMPARE(qRound(sizes[i].width), 595);
                 QCOMPARE(qRound(sizes[i].height), 842);
-            } else if (page.ItemIndex >= 0 && parseEntry(entries[page.ItemIndex]).kind == QLatin1String("png")) {
+            } else if (page.entry >= 0 && parseEntry(entries[page.entry]).kind == QLatin1String("png")) {
                 QCOMPARE(sizes[i].width, 60.0);
                 QCOMPARE(sizes[i].height, 80.0);
             }
@@ -371,19 +371,18 @@ private slots:
             const MergeOptions options = fixture.options(random.bounded(2) ? BlankPadding : NoPadding, 300);
             const QString context = entries.join(QStringLiteral(" | "));
 
-            PreviewPageMap plan;
+            OutputPlan plan;
             PlanOutputPages(list, options, plan);
             QStringList planned;
             QMap<int, QList<int>> pagesOf;
-            for (const STPreviewData& page : plan) {
-                if (page.ItemIndex < 0) {
+            for (const PlannedPage& page : plan) {
+                if (page.entry < 0) {
                     planned << QString();
                     continue;
                 }
-                pagesOf[page.ItemIndex].append(page.PageNumber);
-                const EntrySpec spec = parseEntry(entries[page.ItemIndex]);
-                planned << (spec.kind == QLatin1String("png") ? QString()
-                                                              : spec.label + QString::number(page.PageNumber));
+                pagesOf[page.entry].append(page.page);
+                const EntrySpec spec = parseEntry(entries[page.entry]);
+                planned << (spec.kind == QLatin1String("png") ? QString() : spec.label + QString::number(page.page));
             }
             for (auto it = pagesOf.cbegin(); it != pagesOf.cend(); ++it) {
                 const CMergeFileItem& item = list.at(it.key());

@@ -1,4 +1,4 @@
-#include "previewpagemap.h"
+#include "outputplan.h"
 
 #include "sweeprules.h"
 
@@ -11,7 +11,7 @@ namespace {
 class PlanRecorder : public SweepHandler
 {
 public:
-    PlanRecorder(PreviewPageMap& map, const MergeOptions& options, int paddingPdfPages)
+    PlanRecorder(OutputPlan& map, const MergeOptions& options, int paddingPdfPages)
         : m_map(map), m_options(options), m_paddingPdfPages(paddingPdfPages)
     {}
 
@@ -34,18 +34,18 @@ public:
     void addPadding(int) override
     {
         if (m_options.paddingType == 0) {
-            m_map.append({STPreviewData::BlankPaddingPage, 0});
+            m_map.append({PlannedPage::BlankPaddingPage, 0});
             return;
         }
         for (int page = 1; page <= m_paddingPdfPages; ++page)
-            m_map.append({STPreviewData::PaddingPdfPage, page});
+            m_map.append({PlannedPage::PaddingPdfPage, page});
     }
 
     void merged(int, bool) override {}
     void failed(int, int) override {}
 
 private:
-    PreviewPageMap& m_map;
+    OutputPlan& m_map;
     const MergeOptions& m_options;
     int m_paddingPdfPages;
 };
@@ -69,7 +69,7 @@ int PaddingPdfPageCount(const MergeOptions& options, PdfComponent& pdf)
 
 } // namespace
 
-int PlanOutputPages(const MergeFileList& list, const MergeOptions& options, PreviewPageMap& map)
+int PlanOutputPages(const MergeFileList& list, const MergeOptions& options, OutputPlan& map)
 {
     map.clear();
     int paddingPages = 0;

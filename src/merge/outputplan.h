@@ -8,23 +8,23 @@
 #include <cstdint>
 
 // One page of the planned output.
-struct STPreviewData
+struct PlannedPage
 {
     enum : std::int32_t {
         PaddingPdfPage = -2, // a page of the padding PDF file
         BlankPaddingPage = -3,
     };
-    std::int32_t ItemIndex = 0;  // list entry the page comes from, or one of the values above
-    std::int32_t PageNumber = 0; // 1-based page within its source; 1 for an image, 0 for a blank page
+    std::int32_t entry = 0; // list entry the page comes from, or one of the values above
+    std::int32_t page = 0;  // 1-based page within its source; 1 for an image, 0 for a blank page
 
-    bool operator==(const STPreviewData&) const = default;
+    bool operator==(const PlannedPage&) const = default;
 };
 
 // The planned output, page by page, in output order.
-using PreviewPageMap = QList<STPreviewData>;
+using OutputPlan = QList<PlannedPage>;
 
 // Runs the merge's page rules (sweeprules.h) over a copy of the list without opening any input, and rebuilds map
 // from scratch. Only a padding PDF is opened, with its password, to count its pages. The merge gives exactly these
 // pages in this order unless an input fails to load or changed since it was added. Returns the number of planned
 // output pages.
-int PlanOutputPages(const MergeFileList& list, const MergeOptions& options, PreviewPageMap& map);
+int PlanOutputPages(const MergeFileList& list, const MergeOptions& options, OutputPlan& map);
