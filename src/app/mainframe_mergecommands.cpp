@@ -6,7 +6,7 @@
 #include "app/dialogprogress.h"
 #include "app/filelistmodel.h"
 #include "app/listhistory.h"
-#include "app/mergecommand.h"
+#include "app/lockedentry.h"
 #include "app/resultcolumn.h"
 #include "app/userprompts.h"
 #include "controls/filetableview.h"

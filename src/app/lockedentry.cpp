@@ -1,4 +1,4 @@
-#include "app/mergecommand.h"
+#include "app/lockedentry.h"
 
 #include "app/filelistmodel.h"
 #include "app/mainview.h"
