@@ -31,7 +31,7 @@ StartupPlacement PlaceMainWindow(const QRect& screen)
     return placement;
 }
 
-Application::Application(UserPrompts& prompts, DesktopActions& desktop, FramePaths paths)
+Application::Application(UserPrompts& prompts, DesktopActions& desktop, AppPaths paths)
     : m_prompts(prompts), m_desktop(desktop), m_paths(std::move(paths))
 {}
 
@@ -39,7 +39,7 @@ Application::~Application() = default;
 
 bool Application::initInstance()
 {
-    m_frame = std::make_unique<CMainFrame>(m_list, m_prompts, m_desktop, m_paths);
+    m_frame = std::make_unique<MainWindow>(m_list, m_prompts, m_desktop, m_paths);
     m_frame->setAttribute(Qt::WA_DeleteOnClose, false);
 
     QScreen* screen = QGuiApplication::primaryScreen();

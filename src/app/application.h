@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/mainframe.h"
+#include "app/mainwindow.h"
 #include "filelist/mergefileitem.h"
 #include "merge/outputplan.h"
 
@@ -24,13 +24,13 @@ StartupPlacement PlaceMainWindow(const QRect& screen);
 class Application
 {
 public:
-    Application(UserPrompts& prompts, DesktopActions& desktop, FramePaths paths);
+    Application(UserPrompts& prompts, DesktopActions& desktop, AppPaths paths);
     ~Application();
 
     // Creates, places and shows the main window. False when the program cannot run.
     bool initInstance();
 
-    CMainFrame* mainFrame() const { return m_frame.get(); }
+    MainWindow* mainWindow() const { return m_frame.get(); }
     MergeFileList& list() { return m_list; }
     OutputPlan& outputPlan() { return m_outputPlan; }
     const StartupPlacement& placement() const { return m_placement; }
@@ -38,9 +38,9 @@ public:
 private:
     UserPrompts& m_prompts;
     DesktopActions& m_desktop;
-    FramePaths m_paths;
+    AppPaths m_paths;
     MergeFileList m_list;
     OutputPlan m_outputPlan;
     StartupPlacement m_placement;
-    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<MainWindow> m_frame;
 };

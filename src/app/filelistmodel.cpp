@@ -28,9 +28,9 @@ bool rightAligned(int column)
 }
 
 // An entry's row image as it is shown: one that was never set shows as a ready document.
-int shownIcon(const CMergeFileItem& item)
+int shownIcon(const MergeFileItem& item)
 {
-    return item.StateIcon < 0 ? int(CMergeFileItem::IconPdfReady) : item.StateIcon;
+    return item.StateIcon < 0 ? int(MergeFileItem::IconPdfReady) : item.StateIcon;
 }
 
 } // namespace
@@ -51,7 +51,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_list.size() || index.column() >= kColumns)
         return {};
-    const CMergeFileItem& item = m_list.at(index.row());
+    const MergeFileItem& item = m_list.at(index.row());
     const auto column = static_cast<ListColumn>(index.column());
     switch (role) {
     case Qt::DisplayRole:
@@ -96,9 +96,9 @@ void FileListModel::refill()
 {
     beginResetModel();
     m_resultImages.clear();
-    for (CMergeFileItem& item : m_list) {
+    for (MergeFileItem& item : m_list) {
         if (item.StateIcon < 0)
-            item.StateIcon = CMergeFileItem::IconPdfReady;
+            item.StateIcon = MergeFileItem::IconPdfReady;
         ApplyLockPresentation(item);
     }
     endResetModel();
@@ -109,9 +109,9 @@ void FileListModel::refreshRow(int row)
     if (row < 0 || row >= m_list.size())
         return;
     m_resultImages.remove(row);
-    CMergeFileItem& item = m_list[row];
+    MergeFileItem& item = m_list[row];
     if (item.StateIcon < 0)
-        item.StateIcon = CMergeFileItem::IconPdfReady;
+        item.StateIcon = MergeFileItem::IconPdfReady;
     ApplyLockPresentation(item);
     emit dataChanged(index(row, 0), index(row, kColumns - 1));
 }

@@ -25,7 +25,7 @@ int main(int argc, char* argv[])
 
     QtUserPrompts prompts;
     SystemDesktopActions desktop;
-    Application theApp(prompts, desktop, FramePaths::system());
+    Application theApp(prompts, desktop, AppPaths::system());
     if (!theApp.initInstance())
         return 1;
     return app.exec();

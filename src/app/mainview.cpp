@@ -73,7 +73,7 @@ ListState ComputeListState(const MergeFileList& list, int firstSelected)
     state.listNotEmpty = true;
     if (firstSelected < 0 || firstSelected >= state.rowCount)
         return state;
-    const CMergeFileItem& item = list.at(firstSelected);
+    const MergeFileItem& item = list.at(firstSelected);
     state.firstSelected = firstSelected;
     state.selectedText = item.FileName;
     state.itemSelected = true;
@@ -465,7 +465,7 @@ void MainView::showItemPreview(int index)
     // The page picture itself is drawn by the page preview; here the page field and the count follow the entry.
     const bool shown = m_model->rowCount() > 0 && index >= 0 && index < m_items.size() &&
                        m_items.at(index).Accessible == 1 &&
-                       m_items.at(index).StateIcon != CMergeFileItem::IconPdfUnreadable;
+                       m_items.at(index).StateIcon != MergeFileItem::IconPdfUnreadable;
     if (shown) {
         const int pages = m_items.at(index).FilePageCount;
         m_pageEdit->setText(QStringLiteral("1"));

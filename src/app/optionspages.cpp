@@ -164,7 +164,7 @@ int valueOf(const QColor& color)
 
 // General
 
-GeneralOptionsPage::GeneralOptionsPage(COptionsSheet& sheet) : COptionsPage(sheet, tr("General"))
+GeneralOptionsPage::GeneralOptionsPage(OptionsDialog& sheet) : OptionsPage(sheet, tr("General"))
 {
     setObjectName(QStringLiteral("pageGeneral"));
     m_promptIfOutputExists =
@@ -208,7 +208,7 @@ const QStringList& PropertiesOptionsPage::macros()
     return list;
 }
 
-PropertiesOptionsPage::PropertiesOptionsPage(COptionsSheet& sheet) : COptionsPage(sheet, tr("Properties"))
+PropertiesOptionsPage::PropertiesOptionsPage(OptionsDialog& sheet) : OptionsPage(sheet, tr("Properties"))
 {
     setObjectName(QStringLiteral("pageProperties"));
     static const char* const kNames[] = {"title", "subject", "author", "keywords"};
@@ -263,7 +263,7 @@ bool PropertiesOptionsPage::storeOptions(MergeOptions& options)
 
 // Security
 
-SecurityOptionsPage::SecurityOptionsPage(COptionsSheet& sheet) : COptionsPage(sheet, tr("Security"))
+SecurityOptionsPage::SecurityOptionsPage(OptionsDialog& sheet) : OptionsPage(sheet, tr("Security"))
 {
     setObjectName(QStringLiteral("pageSecurity"));
     m_addSecurity = named(new QCheckBox(tr("Adding &Security"), this), "addSecurity");
@@ -372,7 +372,7 @@ bool SecurityOptionsPage::storeOptions(MergeOptions& options)
 
 // Bookmark
 
-BookmarkOptionsPage::BookmarkOptionsPage(COptionsSheet& sheet) : COptionsPage(sheet, tr("Bookmark"))
+BookmarkOptionsPage::BookmarkOptionsPage(OptionsDialog& sheet) : OptionsPage(sheet, tr("Bookmark"))
 {
     setObjectName(QStringLiteral("pageBookmark"));
     m_create = named(new QCheckBox(tr("Create bookmark to the output PDF file"), this), "createBookmarks");
@@ -465,7 +465,7 @@ QStringList PageNumberOptionsPage::fontChoices()
     return StandardFontNames() + families;
 }
 
-PageNumberOptionsPage::PageNumberOptionsPage(COptionsSheet& sheet) : COptionsPage(sheet, tr("Page Number"))
+PageNumberOptionsPage::PageNumberOptionsPage(OptionsDialog& sheet) : OptionsPage(sheet, tr("Page Number"))
 {
     setObjectName(QStringLiteral("pageNumber"));
     m_add = named(new QCheckBox(tr("Add page number to the output file"), this), "addPageNumbers");
@@ -669,7 +669,7 @@ void PageNumberSample::paintEvent(QPaintEvent*)
 
 // Viewer
 
-ViewerOptionsPage::ViewerOptionsPage(COptionsSheet& sheet) : COptionsPage(sheet, tr("Viewer"))
+ViewerOptionsPage::ViewerOptionsPage(OptionsDialog& sheet) : OptionsPage(sheet, tr("Viewer"))
 {
     setObjectName(QStringLiteral("pageViewer"));
     m_show =
@@ -726,7 +726,7 @@ bool ViewerOptionsPage::storeOptions(MergeOptions& options)
 
 // Page
 
-PaddingOptionsPage::PaddingOptionsPage(COptionsSheet& sheet) : COptionsPage(sheet, tr("Page"))
+PaddingOptionsPage::PaddingOptionsPage(OptionsDialog& sheet) : OptionsPage(sheet, tr("Page"))
 {
     setObjectName(QStringLiteral("pagePage"));
     m_pad =
@@ -795,9 +795,9 @@ void PaddingOptionsPage::browse()
         return;
     QString password;
     if (const std::unique_ptr<PdfComponent> pdf = PdfComponent::create()) {
-        CMergeFileItem item;
+        MergeFileItem item;
         ProbeFile(QString(), path, item, *pdf);
-        if (item.Accessible == 0 && item.StateIcon == CMergeFileItem::IconPdfLocked) {
+        if (item.Accessible == 0 && item.StateIcon == MergeFileItem::IconPdfLocked) {
             for (;;) {
                 const std::optional<QString> answer = sheet().passwordPrompt().askPassword(item);
                 if (!answer)
@@ -816,7 +816,7 @@ void PaddingOptionsPage::browse()
 
 // Image
 
-ImageOptionsPage::ImageOptionsPage(COptionsSheet& sheet) : COptionsPage(sheet, tr("Image"))
+ImageOptionsPage::ImageOptionsPage(OptionsDialog& sheet) : OptionsPage(sheet, tr("Image"))
 {
     setObjectName(QStringLiteral("pageImage"));
     m_dpi = digitsBox("imageDpi", 4, this);
@@ -860,7 +860,7 @@ QLineEdit* lengthBox(const char* name, QWidget* parent)
 
 } // namespace
 
-LayoutOptionsPage::LayoutOptionsPage(COptionsSheet& sheet) : COptionsPage(sheet, tr("Page LayOut"))
+LayoutOptionsPage::LayoutOptionsPage(OptionsDialog& sheet) : OptionsPage(sheet, tr("Page LayOut"))
 {
     setObjectName(QStringLiteral("pageLayOut"));
     m_layout = named(new QCheckBox(tr("Page Layout"), this), "pageLayout");
@@ -1067,7 +1067,7 @@ void LayoutOptionsPage::updateEnabling()
 
 // Start Up
 
-StartUpOptionsPage::StartUpOptionsPage(COptionsSheet& sheet) : COptionsPage(sheet, tr("Start Up"))
+StartUpOptionsPage::StartUpOptionsPage(OptionsDialog& sheet) : OptionsPage(sheet, tr("Start Up"))
 {
     setObjectName(QStringLiteral("pageStartUp"));
     m_autoRun = named(new QCheckBox(tr("Start %1 when I log in").arg(ProductInfo::name()), this), "autoRun");

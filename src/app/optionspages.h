@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/optionssheet.h"
+#include "app/optionsdialog.h"
 
 #include <QColor>
 #include <QList>
@@ -21,11 +21,11 @@ class QToolButton;
 // The pages of the options sheet, in tab order. Their controls carry object names for tests and accessible
 // names for assistive tools.
 
-class GeneralOptionsPage : public COptionsPage
+class GeneralOptionsPage : public OptionsPage
 {
     Q_OBJECT
 public:
-    explicit GeneralOptionsPage(COptionsSheet& sheet);
+    explicit GeneralOptionsPage(OptionsDialog& sheet);
     void showOptions(const MergeOptions& options) override;
     bool storeOptions(MergeOptions& options) override;
 
@@ -34,11 +34,11 @@ private:
     QCheckBox* m_promptAfterMerge;
 };
 
-class PropertiesOptionsPage : public COptionsPage
+class PropertiesOptionsPage : public OptionsPage
 {
     Q_OBJECT
 public:
-    explicit PropertiesOptionsPage(COptionsSheet& sheet);
+    explicit PropertiesOptionsPage(OptionsDialog& sheet);
     void showOptions(const MergeOptions& options) override;
     bool storeOptions(MergeOptions& options) override;
     // The macros offered by each Macro button, in menu order.
@@ -51,11 +51,11 @@ private:
     QList<QMenu*> m_menus;
 };
 
-class SecurityOptionsPage : public COptionsPage
+class SecurityOptionsPage : public OptionsPage
 {
     Q_OBJECT
 public:
-    explicit SecurityOptionsPage(COptionsSheet& sheet);
+    explicit SecurityOptionsPage(OptionsDialog& sheet);
     void showOptions(const MergeOptions& options) override;
     bool storeOptions(MergeOptions& options) override;
 
@@ -80,11 +80,11 @@ private:
     QCheckBox* m_copying;
 };
 
-class BookmarkOptionsPage : public COptionsPage
+class BookmarkOptionsPage : public OptionsPage
 {
     Q_OBJECT
 public:
-    explicit BookmarkOptionsPage(COptionsSheet& sheet);
+    explicit BookmarkOptionsPage(OptionsDialog& sheet);
     void showOptions(const MergeOptions& options) override;
     bool storeOptions(MergeOptions& options) override;
 
@@ -107,11 +107,11 @@ private:
 
 class PageNumberSample;
 
-class PageNumberOptionsPage : public COptionsPage
+class PageNumberOptionsPage : public OptionsPage
 {
     Q_OBJECT
 public:
-    explicit PageNumberOptionsPage(COptionsSheet& sheet);
+    explicit PageNumberOptionsPage(OptionsDialog& sheet);
     void showOptions(const MergeOptions& options) override;
     bool storeOptions(MergeOptions& options) override;
     // The font choices: the fourteen standard fonts, then the system's families.
@@ -137,11 +137,11 @@ private:
     int m_color = 0;
 };
 
-class ViewerOptionsPage : public COptionsPage
+class ViewerOptionsPage : public OptionsPage
 {
     Q_OBJECT
 public:
-    explicit ViewerOptionsPage(COptionsSheet& sheet);
+    explicit ViewerOptionsPage(OptionsDialog& sheet);
     void showOptions(const MergeOptions& options) override;
     bool storeOptions(MergeOptions& options) override;
 
@@ -152,11 +152,11 @@ private:
     QList<QCheckBox*> m_checks;
 };
 
-class PaddingOptionsPage : public COptionsPage
+class PaddingOptionsPage : public OptionsPage
 {
     Q_OBJECT
 public:
-    explicit PaddingOptionsPage(COptionsSheet& sheet);
+    explicit PaddingOptionsPage(OptionsDialog& sheet);
     void showOptions(const MergeOptions& options) override;
     bool storeOptions(MergeOptions& options) override;
     // Asks for the padding file, and for its password while it is locked.
@@ -173,11 +173,11 @@ private:
     QString m_password;
 };
 
-class ImageOptionsPage : public COptionsPage
+class ImageOptionsPage : public OptionsPage
 {
     Q_OBJECT
 public:
-    explicit ImageOptionsPage(COptionsSheet& sheet);
+    explicit ImageOptionsPage(OptionsDialog& sheet);
     void showOptions(const MergeOptions& options) override;
     bool storeOptions(MergeOptions& options) override;
 
@@ -186,11 +186,11 @@ private:
     QCheckBox* m_firstTiffImageOnly;
 };
 
-class LayoutOptionsPage : public COptionsPage
+class LayoutOptionsPage : public OptionsPage
 {
     Q_OBJECT
 public:
-    explicit LayoutOptionsPage(COptionsSheet& sheet);
+    explicit LayoutOptionsPage(OptionsDialog& sheet);
     void showOptions(const MergeOptions& options) override;
     bool storeOptions(MergeOptions& options) override;
     LayoutSketch* preview() const { return m_preview; }
@@ -224,11 +224,11 @@ private:
     bool m_showing = false;
 };
 
-class StartUpOptionsPage : public COptionsPage
+class StartUpOptionsPage : public OptionsPage
 {
     Q_OBJECT
 public:
-    explicit StartUpOptionsPage(COptionsSheet& sheet);
+    explicit StartUpOptionsPage(OptionsDialog& sheet);
     void showOptions(const MergeOptions& options) override;
     bool storeOptions(MergeOptions& options) override;
 

@@ -59,8 +59,8 @@ bool PagePreview::canShow(int index) const
 {
     if (index < 0 || index >= m_items.size() || m_view.model()->rowCount() == 0)
         return false;
-    const CMergeFileItem& item = m_items.at(index);
-    return item.Accessible == 1 && item.StateIcon != CMergeFileItem::IconPdfUnreadable;
+    const MergeFileItem& item = m_items.at(index);
+    return item.Accessible == 1 && item.StateIcon != MergeFileItem::IconPdfUnreadable;
 }
 
 void PagePreview::setPageText(const QString& text, bool apply)
@@ -253,7 +253,7 @@ PreviewSource PagePreview::sourceFor(int itemIndex, int page) const
         source.password = m_options.paddingFilePassword;
         source.page = page;
     } else if (itemIndex >= 0 && itemIndex < m_items.size()) {
-        const CMergeFileItem& item = m_items.at(itemIndex);
+        const MergeFileItem& item = m_items.at(itemIndex);
         source.path = item.FilePath;
         // Told apart by name as when the file was added: the row image of an image changes while it is merged.
         if (item.FilePath.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) {

@@ -87,7 +87,7 @@ int runInfoCommand(const QStringList& arguments)
 
     bool allReadable = true;
     for (const File& file : files) {
-        CMergeFileItem item;
+        MergeFileItem item;
         const int probed = ProbeFile(file.password, file.path, item, *pdf);
         QStringList texts = RowTexts(item);
         for (QString& text : texts)

@@ -100,7 +100,7 @@ int buildList(bool merge, const MergeArguments& arguments, MergeFileList& list, 
                 return CliExit::NoOutput;
             }
         }
-        CMergeFileItem item;
+        MergeFileItem item;
         item.Method = input.method;
         ProbeFile(input.password, input.path, item, *pdf);
         item.resetMixCursor(); // after the probe: a reversed mix starts from the last page
@@ -113,7 +113,7 @@ int buildList(bool merge, const MergeArguments& arguments, MergeFileList& list, 
 bool refuseLockedEntries(bool merge, const MergeFileList& list, QTextStream& err)
 {
     bool locked = false;
-    for (const CMergeFileItem& item : list) {
+    for (const MergeFileItem& item : list) {
         if (item.Accessible == 0) {
             err << prefix(merge) << item.FilePath << ": " << lockedFileText() << "\n";
             locked = true;

@@ -46,7 +46,7 @@ std::uint64_t fileSizeOf(const QString& path)
     return size > 0 ? static_cast<std::uint64_t>(size) : 0;
 }
 
-void clearMetadata(CMergeFileItem& item)
+void clearMetadata(MergeFileItem& item)
 {
     item.Title.clear();
     item.Author.clear();
@@ -56,7 +56,7 @@ void clearMetadata(CMergeFileItem& item)
 
 } // namespace
 
-int ProbeFile(const QString& password, const QString& path, CMergeFileItem& item, PdfComponent& pdf)
+int ProbeFile(const QString& password, const QString& path, MergeFileItem& item, PdfComponent& pdf)
 {
     item.FileSize = fileSizeOf(path);
     item.FilePath = path;
@@ -69,7 +69,7 @@ int ProbeFile(const QString& password, const QString& path, CMergeFileItem& item
         item.Accessible = 1;
         clearMetadata(item);
         item.FilePageCount = std::max(pdf.ImagePageCount(path), 1);
-        item.StateIcon = CMergeFileItem::IconImage;
+        item.StateIcon = MergeFileItem::IconImage;
         return 1;
     }
 
@@ -83,14 +83,14 @@ int ProbeFile(const QString& password, const QString& path, CMergeFileItem& item
             item.FilePassword = QStringLiteral("Locked");
             item.Accessible = 0;
             item.FilePageCount = -1;
-            item.StateIcon = CMergeFileItem::IconPdfLocked;
+            item.StateIcon = MergeFileItem::IconPdfLocked;
         } else {
             item.FilePassword.clear();
             item.Accessible = 1;
             clearMetadata(item);
             item.FilePageCount = 0;
             item.Method.Type = MergeMethodType::NotAvailable;
-            item.StateIcon = CMergeFileItem::IconPdfUnreadable;
+            item.StateIcon = MergeFileItem::IconPdfUnreadable;
         }
         return 0;
     }
@@ -105,7 +105,7 @@ int ProbeFile(const QString& password, const QString& path, CMergeFileItem& item
     item.Subject = pdf.GetAnalysisInfo(analysis, 4);
     item.Keywords = pdf.GetAnalysisInfo(analysis, 5);
     item.FilePageCount = leadingNumber(pdf.GetAnalysisInfo(analysis, 9));
-    item.StateIcon = CMergeFileItem::IconPdfReady;
+    item.StateIcon = MergeFileItem::IconPdfReady;
     pdf.DeleteAnalysis(analysis);
     return 1;
 }
@@ -146,7 +146,7 @@ int AddPathsToList(MergeFileList& list, const QStringList& paths, AddPathsMode m
     for (const QString& path : paths) {
         if (mode == AddPathsMode::Dropped && !IsSupportedExtension(path))
             continue;
-        CMergeFileItem item;
+        MergeFileItem item;
         ProbeFile(QString(), path, item, *pdf);
         list.append(item);
     }

@@ -17,7 +17,7 @@ class PdfComponent;
 // keeps the password in FilePassword only when the file is encrypted. A folder, pipe or device named like a PDF
 // is unreadable without being opened, and has size 0. FileNote, MixCursor, Modified, Comment and the method
 // (except for an unreadable PDF, which gets NotAvailable) are left as they were.
-int ProbeFile(const QString& password, const QString& path, CMergeFileItem& item, PdfComponent& pdf);
+int ProbeFile(const QString& password, const QString& path, MergeFileItem& item, PdfComponent& pdf);
 
 // Whether dropping and the folder search accept the file: ".pdf", ".jpg", ".bmp", ".gif", ".png", ".tiff".
 bool IsSupportedExtension(const QString& path);

@@ -155,7 +155,7 @@ private:
                     return false;
                 const QString path = folder + name;
                 report(path);
-                CMergeFileItem item;
+                MergeFileItem item;
                 ProbeFile(QString(), path, item, *pdf);
                 if (IsSupportedExtension(item.FilePath))
                     m_list.append(item);

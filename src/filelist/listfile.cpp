@@ -72,9 +72,9 @@ QString readPassword(const ProfileFile& file, const QString& section)
     return needsUnicodePassword(unicode) && lowBytes(unicode) == scrambled ? unicode : scrambled;
 }
 
-CMergeFileItem readEntry(const ProfileFile& file, const QString& section)
+MergeFileItem readEntry(const ProfileFile& file, const QString& section)
 {
-    CMergeFileItem item;
+    MergeFileItem item;
     item.FileName = file.value(section, QStringLiteral("FileName"));
     item.FilePath = file.value(section, QStringLiteral("FilePath"));
     item.FileSize = file.value(section, QStringLiteral("FileSize")).trimmed().toULongLong();
@@ -106,7 +106,7 @@ bool SaveList(const QString& path, const MergeFileList& list)
 
     file.setValue(kMain, kFileCount, QString::number(list.size()));
     for (qsizetype i = 0; i < list.size(); ++i) {
-        const CMergeFileItem& item = list.at(i);
+        const MergeFileItem& item = list.at(i);
         const QString section = entrySection(i);
         file.setValue(section, QStringLiteral("FileName"), item.FileName);
         file.setValue(section, QStringLiteral("FilePath"), item.FilePath);
@@ -138,7 +138,7 @@ LoadListResult LoadList(const QString& path, MergeFileList& list)
     const int count = file.intValue(kMain, kFileCount, 0);
     std::unique_ptr<PdfComponent> pdf;
     for (const qsizetype index : entryIndices(file, count)) {
-        CMergeFileItem item = readEntry(file, entrySection(index));
+        MergeFileItem item = readEntry(file, entrySection(index));
         // Without a path there is no file to add; such an entry could only fail when merged.
         if (item.FilePath.isEmpty())
             continue;

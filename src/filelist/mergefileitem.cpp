@@ -2,7 +2,7 @@
 
 #include "movetogether.h"
 
-void CMergeFileItem::resetMixCursor()
+void MergeFileItem::resetMixCursor()
 {
     MixCursor = Method.Type == MergeMethodType::ReverseMix ? FilePageCount : 1;
 }

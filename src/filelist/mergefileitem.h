@@ -9,7 +9,7 @@
 #include <cstdint>
 
 // One input file of the list: a plain value record.
-struct CMergeFileItem
+struct MergeFileItem
 {
     QString FileName;                // file name part of FilePath
     QString FilePath;                // full path of the input
@@ -46,21 +46,21 @@ struct CMergeFileItem
     // Where mixing starts: the last page for ReverseMix, else the first. Done whenever the method is set.
     void resetMixCursor();
 
-    bool operator==(const CMergeFileItem&) const = default;
+    bool operator==(const MergeFileItem&) const = default;
 };
 
 // The ordered list of entries; entry i is row i of the list view.
 class MergeFileList
 {
 public:
-    using const_iterator = QList<CMergeFileItem>::const_iterator;
-    using iterator = QList<CMergeFileItem>::iterator;
+    using const_iterator = QList<MergeFileItem>::const_iterator;
+    using iterator = QList<MergeFileItem>::iterator;
 
     qsizetype size() const { return m_items.size(); }
     bool isEmpty() const { return m_items.isEmpty(); }
-    const CMergeFileItem& at(qsizetype index) const { return m_items.at(index); }
-    CMergeFileItem& operator[](qsizetype index) { return m_items[index]; }
-    const CMergeFileItem& operator[](qsizetype index) const { return m_items[index]; }
+    const MergeFileItem& at(qsizetype index) const { return m_items.at(index); }
+    MergeFileItem& operator[](qsizetype index) { return m_items[index]; }
+    const MergeFileItem& operator[](qsizetype index) const { return m_items[index]; }
 
     iterator begin() { return m_items.begin(); }
     iterator end() { return m_items.end(); }
@@ -68,7 +68,7 @@ public:
     const_iterator end() const { return m_items.end(); }
 
     // Appends a copy at the end.
-    void append(const CMergeFileItem& item) { m_items.append(item); }
+    void append(const MergeFileItem& item) { m_items.append(item); }
     // Removes count entries from start. False, and nothing removed, when the run is not within the list.
     bool removeRange(qsizetype start, qsizetype count);
     // Moves the entries at rows together in front of the entry now at destination (see MoveTogether); returns
@@ -78,10 +78,10 @@ public:
     // Gives back the memory of removed entries.
     void squeeze() { m_items.squeeze(); }
 
-    const QList<CMergeFileItem>& items() const { return m_items; }
+    const QList<MergeFileItem>& items() const { return m_items; }
 
     bool operator==(const MergeFileList&) const = default;
 
 private:
-    QList<CMergeFileItem> m_items;
+    QList<MergeFileItem> m_items;
 };

@@ -32,7 +32,7 @@ std::int32_t leadingCount(const QString& text)
 
 } // namespace
 
-QString FormatMergeMethod(const CMergeFileItem& item)
+QString FormatMergeMethod(const MergeFileItem& item)
 {
     return FormatMergeMethod(item.Method, item.Accessible);
 }

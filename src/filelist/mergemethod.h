@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-struct CMergeFileItem;
+struct MergeFileItem;
 
 // How pages are taken from one entry of the list. Stored as a plain integer in records, so a value outside the
 // named ones can occur (it is shown and stored as "Whole").
@@ -30,7 +30,7 @@ struct MergeMethod
 
 // The one text form of a method, shown in the list and stored in list files. A locked entry (Accessible 0) is
 // always "N/A".
-QString FormatMergeMethod(const CMergeFileItem& item);
+QString FormatMergeMethod(const MergeFileItem& item);
 QString FormatMergeMethod(const MergeMethod& method, std::int32_t accessible = 1);
 
 // Reads a method text back. False when the text names no method; method is then left unchanged. On success the

@@ -21,7 +21,7 @@ bool TestPassword(PdfComponent& pdf, const QString& path, const QString& passwor
     return true;
 }
 
-UnlockResult UnlockEntry(CMergeFileItem& item, PasswordPrompt& prompt)
+UnlockResult UnlockEntry(MergeFileItem& item, PasswordPrompt& prompt)
 {
     if (item.Accessible != 0)
         return UnlockResult::NotLocked;
@@ -39,7 +39,7 @@ UnlockResult UnlockEntry(CMergeFileItem& item, PasswordPrompt& prompt)
         }
         ProbeFile(*password, item.FilePath, item, *pdf);
         ApplyLockPresentation(item);
-        return item.Accessible != 0 && item.StateIcon != CMergeFileItem::IconPdfUnreadable ? UnlockResult::Unlocked
-                                                                                           : UnlockResult::ProbeFailed;
+        return item.Accessible != 0 && item.StateIcon != MergeFileItem::IconPdfUnreadable ? UnlockResult::Unlocked
+                                                                                          : UnlockResult::ProbeFailed;
     }
 }

@@ -20,9 +20,9 @@ class PasswordPrompt
 public:
     virtual ~PasswordPrompt() = default;
     // The entered text, or nothing when the person cancelled.
-    virtual std::optional<QString> askPassword(const CMergeFileItem& item) = 0;
+    virtual std::optional<QString> askPassword(const MergeFileItem& item) = 0;
     // The password just entered does not open the item's document; it is asked for again next.
-    virtual void passwordRefused(const CMergeFileItem&) {}
+    virtual void passwordRefused(const MergeFileItem&) {}
 };
 
 enum class UnlockResult {
@@ -37,4 +37,4 @@ enum class UnlockResult {
 // Asks until a password opens the file or the person cancels, then probes the entry again in place with that
 // password and brings its row image in line (ApplyLockPresentation). After a wrong password the prompt hears of it
 // and is asked again.
-UnlockResult UnlockEntry(CMergeFileItem& item, PasswordPrompt& prompt);
+UnlockResult UnlockEntry(MergeFileItem& item, PasswordPrompt& prompt);

@@ -5,14 +5,14 @@
 
 namespace {
 
-bool isLocked(const CMergeFileItem& item)
+bool isLocked(const MergeFileItem& item)
 {
     return item.Accessible == 0;
 }
 
 } // namespace
 
-QString RowText(const CMergeFileItem& item, ListColumn column)
+QString RowText(const MergeFileItem& item, ListColumn column)
 {
     switch (column) {
     case ListColumn::Name:
@@ -38,7 +38,7 @@ QString RowText(const CMergeFileItem& item, ListColumn column)
     return {};
 }
 
-QStringList RowTexts(const CMergeFileItem& item)
+QStringList RowTexts(const MergeFileItem& item)
 {
     QStringList texts;
     texts.reserve(static_cast<int>(ListColumn::Count));
@@ -47,13 +47,13 @@ QStringList RowTexts(const CMergeFileItem& item)
     return texts;
 }
 
-bool ApplyLockPresentation(CMergeFileItem& item)
+bool ApplyLockPresentation(MergeFileItem& item)
 {
     std::int32_t icon = item.StateIcon;
     if (isLocked(item))
-        icon = CMergeFileItem::IconPdfLocked;
+        icon = MergeFileItem::IconPdfLocked;
     else if (!item.FilePassword.isEmpty())
-        icon = CMergeFileItem::IconPdfUnlocked;
+        icon = MergeFileItem::IconPdfUnlocked;
     if (icon == item.StateIcon)
         return false;
     item.StateIcon = icon;

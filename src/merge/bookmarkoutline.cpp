@@ -8,7 +8,7 @@
 namespace {
 
 // The entry's bookmark title, or "" when its kind gets no bookmark.
-QString entryTitle(const CMergeFileItem& item, const MergeOptions& options)
+QString entryTitle(const MergeFileItem& item, const MergeOptions& options)
 {
     const bool pdf = IsPdfEntry(item);
     if (!(pdf ? options.namePdfWithoutBookmarks : options.nameImageFiles))
@@ -45,7 +45,7 @@ QList<Entry> entries(const PassContext& context)
 
 bool BookmarksAllowed(const MergeFileList& items)
 {
-    for (const CMergeFileItem& item : items) {
+    for (const MergeFileItem& item : items) {
         const MergeMethodType type = item.Method.Type;
         if (type == MergeMethodType::Mix || type == MergeMethodType::ReverseMix || type == MergeMethodType::Repeat)
             return false;

@@ -92,7 +92,7 @@ public:
 
     bool proceed() override { return m_worker.m_control.checkpoint(); }
 
-    bool open(int, CMergeFileItem& item) override
+    bool open(int, MergeFileItem& item) override
     {
         if (IsPdfEntry(item)) {
             m_pdf.SetAdvancePassword(item.FilePassword);
@@ -108,7 +108,7 @@ public:
         return item.ImageId != 0;
     }
 
-    bool addPdfPages(int index, CMergeFileItem& item, const QList<int>& pages, const QString& rangeText) override
+    bool addPdfPages(int index, MergeFileItem& item, const QList<int>& pages, const QString& rangeText) override
     {
         Q_UNUSED(pages);
         m_pdf.SelectDocument(m_output);
@@ -117,7 +117,7 @@ public:
         return keepAppended(index, before, copied);
     }
 
-    bool addImagePages(int index, CMergeFileItem& item, const QList<int>& pages) override
+    bool addImagePages(int index, MergeFileItem& item, const QList<int>& pages) override
     {
         m_pdf.SelectDocument(m_output);
         const int before = m_pdf.PageCount();
@@ -157,10 +157,10 @@ public:
     {
         // A range may name no page the file has: the entry was read, but nothing of it is in the output.
         if (m_firstOutputPage.value(index) == 0)
-            emit m_worker.entryReported(index, notMergedText(MergeOutcome::Written), CMergeFileItem::IconMergeFailed);
+            emit m_worker.entryReported(index, notMergedText(MergeOutcome::Written), MergeFileItem::IconMergeFailed);
         else
             emit m_worker.entryReported(index, QCoreApplication::translate("MergeWorker", "Merged OK"),
-                                        isImage ? CMergeFileItem::IconImageMerged : CMergeFileItem::IconPdfMerged);
+                                        isImage ? MergeFileItem::IconImageMerged : MergeFileItem::IconPdfMerged);
         if (m_counter > m_worker.m_job.totalPages) {
             // The plan cannot foresee everything (a file changed since it was planned): the bar grows rather
             // than the count passing its total.
@@ -175,13 +175,13 @@ public:
     {
         ++m_failedEntries;
         m_failedIndexes.append(index);
-        emit m_worker.entryReported(index, failureText(code), CMergeFileItem::IconMergeFailed);
+        emit m_worker.entryReported(index, failureText(code), MergeFileItem::IconMergeFailed);
     }
 
 private:
     // Appends a page showing page `page` (1-based) of the entry's image file: the image loaded when the entry was
     // opened for page 1, the others loaded as they are needed.
-    bool addImagePage(CMergeFileItem& item, int page)
+    bool addImagePage(MergeFileItem& item, int page)
     {
         const int image = page == 1 ? item.ImageId : m_pdf.AddImageFromFile(item.FilePath, page - 1);
         if (image == 0 || m_pdf.SelectImage(image) != 1)
@@ -309,7 +309,7 @@ void MergeWorker::runJob(QString& intermediate)
 
     // Every input stays loaded until the output is saved: copied pages read their data from them while saving.
     auto releaseDocuments = [&] {
-        for (const CMergeFileItem& item : std::as_const(working)) {
+        for (const MergeFileItem& item : std::as_const(working)) {
             if (item.DocumentId != 0)
                 pdf->RemoveDocument(item.DocumentId);
         }

@@ -15,16 +15,16 @@ public:
         : m_map(map), m_options(options), m_paddingPdfPages(paddingPdfPages)
     {}
 
-    bool open(int, CMergeFileItem&) override { return true; }
+    bool open(int, MergeFileItem&) override { return true; }
 
-    bool addPdfPages(int index, CMergeFileItem&, const QList<int>& pages, const QString&) override
+    bool addPdfPages(int index, MergeFileItem&, const QList<int>& pages, const QString&) override
     {
         for (int page : pages)
             m_map.append({index, page});
         return true;
     }
 
-    bool addImagePages(int index, CMergeFileItem&, const QList<int>& pages) override
+    bool addImagePages(int index, MergeFileItem&, const QList<int>& pages) override
     {
         for (int page : pages)
             m_map.append({index, page});

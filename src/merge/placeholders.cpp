@@ -6,8 +6,8 @@ QString ExpandPlaceholders(const QString& text, const MergeFileList& items, cons
 {
     if (items.isEmpty())
         return text;
-    const CMergeFileItem& first = items.at(0);
-    const CMergeFileItem& last = items.at(items.size() - 1);
+    const MergeFileItem& first = items.at(0);
+    const MergeFileItem& last = items.at(items.size() - 1);
     const QTime time = now.time();
     // Always the English designator: the text goes into the file, whatever language the desktop speaks.
     const QString clock =

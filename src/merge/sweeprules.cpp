@@ -26,7 +26,7 @@ QList<int> pageSpan(int from, int to)
 
 // The pages one visit of a PDF entry takes, moving its cursor and setting Finished as the method says. Every page
 // lies within 1..N, so what the planner lists is exactly what the engine is asked to copy.
-QList<int> takeTurn(CMergeFileItem& item)
+QList<int> takeTurn(MergeFileItem& item)
 {
     const int pageCount = std::max(item.FilePageCount, 0);
     const MergeMethod& method = item.Method;
@@ -70,7 +70,7 @@ QList<int> takeTurn(CMergeFileItem& item)
 bool waitsForPredecessor(const MergeFileList& list, qsizetype index)
 {
     for (qsizetype i = index - 1; i >= 0; --i) {
-        const CMergeFileItem& before = list.at(i);
+        const MergeFileItem& before = list.at(i);
         if (before.Finished)
             return false;
         if (before.Method.Type != MergeMethodType::Repeat)
@@ -81,14 +81,14 @@ bool waitsForPredecessor(const MergeFileList& list, qsizetype index)
 
 bool sweepsAreOver(const MergeFileList& list)
 {
-    return std::all_of(list.begin(), list.end(), [](const CMergeFileItem& item) {
+    return std::all_of(list.begin(), list.end(), [](const MergeFileItem& item) {
         return item.Finished || item.Method.Type == MergeMethodType::Repeat;
     });
 }
 
 } // namespace
 
-bool IsPdfEntry(const CMergeFileItem& item)
+bool IsPdfEntry(const MergeFileItem& item)
 {
     const qsizetype dot = item.FilePath.lastIndexOf(QLatin1Char('.'));
     const QStringView extension = dot < 0 ? QStringView(item.FilePath) : QStringView(item.FilePath).mid(dot + 1);
@@ -126,7 +126,7 @@ bool RunSweeps(MergeFileList& working, const SweepSettings& settings, SweepHandl
         for (qsizetype index = 0; index < count; ++index) {
             if (!handler.proceed())
                 return false;
-            CMergeFileItem& item = working[index];
+            MergeFileItem& item = working[index];
             if (item.Finished)
                 continue;
             const int i = int(index);
@@ -140,7 +140,7 @@ bool RunSweeps(MergeFileList& working, const SweepSettings& settings, SweepHandl
                 opened[size_t(index)] = true;
                 // A PDF found unreadable when it was added, or a file gone since, is known not to give pages
                 // without trying it; the planner decides the same way, so the two agree.
-                const bool knownUnreadable = isPdf && item.StateIcon == CMergeFileItem::IconPdfUnreadable;
+                const bool knownUnreadable = isPdf && item.StateIcon == MergeFileItem::IconPdfUnreadable;
                 if (knownUnreadable || !QFileInfo::exists(item.FilePath) || !handler.open(i, item)) {
                     item.Finished = 1;
                     handler.failed(i, MergeFailure::CannotLoad);

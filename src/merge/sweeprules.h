@@ -45,13 +45,13 @@ public:
     virtual bool proceed() { return true; }
     // The first visit of an entry that may give pages: load what it needs. False: it cannot be read; it is
     // finished and reported failed (CannotLoad).
-    virtual bool open(int index, CMergeFileItem& item) = 0;
+    virtual bool open(int index, MergeFileItem& item) = 0;
     // Appends these pages of the entry's PDF, in this order. `rangeText` names exactly these pages in this order
     // in the page-range syntax. False: nothing could be added; the entry is finished and reported failed (CannotLoad).
-    virtual bool addPdfPages(int index, CMergeFileItem& item, const QList<int>& pages, const QString& rangeText) = 0;
+    virtual bool addPdfPages(int index, MergeFileItem& item, const QList<int>& pages, const QString& rangeText) = 0;
     // Appends one page for each of these pages (1-based) of the entry's image file, in this order: page 1 for a
     // picture of one page. False: nothing was added; the entry is finished and reported failed.
-    virtual bool addImagePages(int index, CMergeFileItem& item, const QList<int>& pages) = 0;
+    virtual bool addImagePages(int index, MergeFileItem& item, const QList<int>& pages) = 0;
     // Follows the pages of an odd-length PDF entry.
     virtual void addPadding(int index) = 0;
     // One visit ended: merged (possibly with no pages, as a Range naming no page), or failed with a code.
@@ -64,7 +64,7 @@ bool RunSweeps(MergeFileList& working, const SweepSettings& settings, SweepHandl
 
 // Whether an entry is taken as a PDF: the text after the last "." of its path is "pdf" in any letter case.
 // Everything else is an image.
-bool IsPdfEntry(const CMergeFileItem& item);
+bool IsPdfEntry(const MergeFileItem& item);
 
 // A page-range text naming exactly `pages` in their order: runs of consecutive pages, rising or falling, become
 // "a-b" ("5-4" walks down).

@@ -1,10 +1,10 @@
-#include "app/addfolder.h"
+#include "app/addfolderdialog.h"
 #include "app/desktopactions.h"
 #include "app/filelistmodel.h"
 #include "app/foldersearchdialog.h"
-#include "app/inputpassword.h"
-#include "app/mainframe.h"
 #include "app/mainview.h"
+#include "app/mainwindow.h"
+#include "app/passworddialog.h"
 #include "app/userprompts.h"
 #include "controls/optionstatusbar.h"
 #include "controls/readonlylineedit.h"
@@ -137,14 +137,14 @@ struct Harness
     MergeFileList list;
     RecordingPrompts prompts;
     RecordingDesktopActions desktop;
-    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<MainWindow> frame;
 
     Harness()
     {
-        FramePaths paths;
+        AppPaths paths;
         paths.startupOptions = dir.filePath(QStringLiteral("options.ini"));
         paths.settingsFolder = dir.path() + QLatin1Char('/');
-        frame = std::make_unique<CMainFrame>(list, prompts, desktop, paths);
+        frame = std::make_unique<MainWindow>(list, prompts, desktop, paths);
         frame->resize(900, 540);
         frame->show();
         if (!QTest::qWaitForWindowExposed(frame.get()))
@@ -190,7 +190,7 @@ bool writeLockedPdf(const QString& path, int pages, const QString& password)
 ModalDriver::Handler answerPassword(const QString& answer, QStringList* faults)
 {
     return [answer, faults](QDialog* dialog) {
-        auto* password = qobject_cast<CInputPassword*>(dialog);
+        auto* password = qobject_cast<PasswordDialog*>(dialog);
         if (!password) {
             faults->append(QStringLiteral("not the password dialog: ") + dialog->objectName());
             dialog->reject();
@@ -246,7 +246,7 @@ ModalDriver::Handler chooseFolder(RecordingPrompts& prompts, const QString& fold
                                   QStringList* faults)
 {
     return [&prompts, folder, subfolders, faults](QDialog* dialog) {
-        auto* chooser = qobject_cast<CAddFolder*>(dialog);
+        auto* chooser = qobject_cast<AddFolderDialog*>(dialog);
         if (!chooser) {
             faults->append(QStringLiteral("not the folder dialog: ") + dialog->objectName());
             dialog->reject();
@@ -328,12 +328,12 @@ private slots:
         QVERIFY(h.prompts.unexpected().isEmpty());
 
         // The next session remembers them, and the folders.
-        FramePaths paths;
+        AppPaths paths;
         paths.startupOptions = h.path(QStringLiteral("options.ini"));
         paths.settingsFolder = h.dir.path() + QLatin1Char('/');
         MergeFileList otherList;
         RecordingPrompts otherPrompts;
-        CMainFrame next(otherList, otherPrompts, h.desktop, paths);
+        MainWindow next(otherList, otherPrompts, h.desktop, paths);
         QCOMPARE(next.recentPlaces().lists(), QStringList{first});
         otherPrompts.answerFile(QString());
         next.commandAction(QStringLiteral("menuImportList"))->trigger();
@@ -357,7 +357,7 @@ private slots:
         };
         QList<Seen> seen;
         const auto look = [&seen](QDialog* dialog, const QString& answer) {
-            auto* d = qobject_cast<CInputPassword*>(dialog);
+            auto* d = qobject_cast<PasswordDialog*>(dialog);
             QVERIFY(d);
             Seen s;
             s.prompt = d->promptLabel()->text();
@@ -420,12 +420,12 @@ private slots:
         QVERIFY2(driver.unexpected().isEmpty(), qPrintable(driver.unexpected().join(u',')));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u',')));
         QVERIFY(h.prompts.asked().isEmpty());
-        const CMergeFileItem& item = h.list.at(1);
+        const MergeFileItem& item = h.list.at(1);
         if (unlocked) {
             QCOMPARE(item.Accessible, 1);
             QCOMPARE(item.FilePassword, QStringLiteral("secret"));
             QCOMPARE(item.FilePageCount, 3);
-            QCOMPARE(item.StateIcon, int(CMergeFileItem::IconPdfUnlocked));
+            QCOMPARE(item.StateIcon, int(MergeFileItem::IconPdfUnlocked));
             QCOMPARE(h.cell(1, ListColumn::Password), QStringLiteral("Unlocked"));
             QCOMPARE(h.cell(1, ListColumn::Pages), QStringLiteral("3"));
             QCOMPARE(h.cell(1, ListColumn::MergeMethod), QStringLiteral("Whole"));
@@ -531,8 +531,8 @@ private slots:
         QCOMPARE(h.list.size(), 9);
         QCOMPARE(h.view()->model()->rowCount(), 9);
         for (int row = 0; row < 9; ++row) {
-            const CMergeFileItem& original = exported.at(row % 3);
-            const CMergeFileItem& item = h.list.at(row);
+            const MergeFileItem& original = exported.at(row % 3);
+            const MergeFileItem& item = h.list.at(row);
             QCOMPARE(item.FilePath, original.FilePath);
             QCOMPARE(item.Accessible, original.Accessible);
             QCOMPARE(item.FilePageCount, original.FilePageCount);
@@ -540,7 +540,7 @@ private slots:
             QCOMPARE(h.cell(row, ListColumn::Password), RowText(original, ListColumn::Password));
             QCOMPARE(h.cell(row, ListColumn::MergeMethod), RowText(original, ListColumn::MergeMethod));
         }
-        QCOMPARE(h.frame->statusPanes()->paneText(CMainFrame::PaneItemCount), QStringLiteral("Total 9 Items"));
+        QCOMPARE(h.frame->statusPanes()->paneText(MainWindow::PaneItemCount), QStringLiteral("Total 9 Items"));
 
         // An entry that came in locked opens with its password like any other; its method was never stored, so
         // it stays without one.
@@ -704,7 +704,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkpath(folder));
         RecordingPrompts prompts;
-        CAddFolder dialog(prompts);
+        AddFolderDialog dialog(prompts);
         dialog.setFolder(dir.path() + QLatin1Char('/'));
         dialog.open();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -792,12 +792,12 @@ private slots:
             }
         };
         if (dialog == QLatin1String("folder")) {
-            auto* d = new CAddFolder(prompts);
+            auto* d = new AddFolderDialog(prompts);
             controls = {d->folderEdit(), d->browseButton(), d->subfoldersBox(),
                         d->filterBox(),  d->okButton(),     d->cancelButton()};
             shown.reset(d);
         } else if (dialog == QLatin1String("password")) {
-            auto* d = new CInputPassword;
+            auto* d = new PasswordDialog;
             controls = {d->passwordEdit(), d->okButton(), d->cancelButton()};
             shown.reset(d);
         } else {
@@ -824,7 +824,7 @@ private slots:
     void addFolderDialogGuards()
     {
         RecordingPrompts prompts;
-        CAddFolder dialog(prompts);
+        AddFolderDialog dialog(prompts);
         dialog.setFolder(QStringLiteral("/somewhere/"));
         dialog.open();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -903,7 +903,7 @@ private slots:
         QVERIFY(driver.unexpected().isEmpty());
         QVERIFY2(h.prompts.messages().size() == 1, qPrintable(h.prompts.messages().join(u'|')));
         QStringList names;
-        for (const CMergeFileItem& item : h.list)
+        for (const MergeFileItem& item : h.list)
             names.append(item.FileName);
         QCOMPARE(names, QStringList{"first.pdf"} + added);
         QCOMPARE(h.view()->model()->rowCount(), added.size() + 1);
@@ -962,7 +962,7 @@ private slots:
         QVERIFY(stayedOpen);
         QCOMPARE(h.list, before);
         QCOMPARE(h.view()->model()->rowCount(), 1);
-        QCOMPARE(h.frame->statusPanes()->paneText(CMainFrame::PaneItemCount), QStringLiteral("Total 1 Items"));
+        QCOMPARE(h.frame->statusPanes()->paneText(MainWindow::PaneItemCount), QStringLiteral("Total 1 Items"));
     }
 
     void searchLosesTheEngine()

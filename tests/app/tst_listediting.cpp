@@ -3,9 +3,9 @@
 
 #include "windowharness.h"
 
-#include "app/dialogmergemethod.h"
 #include "app/filelistmodel.h"
-#include "app/inputpassword.h"
+#include "app/mergemethoddialog.h"
+#include "app/passworddialog.h"
 #include "controls/filetableview.h"
 #include "controls/optionstatusbar.h"
 #include "filelist/fileprobe.h"
@@ -26,23 +26,23 @@ using namespace apptest;
 
 namespace {
 
-CMergeFileItem entry(const QString& name, bool locked = false)
+MergeFileItem entry(const QString& name, bool locked = false)
 {
-    CMergeFileItem item;
+    MergeFileItem item;
     item.FileName = name;
     item.FilePath = QStringLiteral("/data/") + name;
     item.FileSize = 1024;
     item.FilePageCount = locked ? -1 : 3;
     item.Accessible = locked ? 0 : 1;
-    item.StateIcon = locked ? CMergeFileItem::IconPdfLocked : CMergeFileItem::IconPdfReady;
+    item.StateIcon = locked ? MergeFileItem::IconPdfLocked : MergeFileItem::IconPdfReady;
     if (locked)
         item.Method.Type = MergeMethodType::NotAvailable;
     return item;
 }
 
-QList<CMergeFileItem> entries(int count)
+QList<MergeFileItem> entries(int count)
 {
-    QList<CMergeFileItem> items;
+    QList<MergeFileItem> items;
     for (int i = 0; i < count; ++i)
         items.append(entry(QStringLiteral("f%1.pdf").arg(i)));
     return items;
@@ -51,7 +51,7 @@ QList<CMergeFileItem> entries(int count)
 QStringList listNames(const MergeFileList& list)
 {
     QStringList names;
-    for (const CMergeFileItem& item : list)
+    for (const MergeFileItem& item : list)
         names.append(item.FileName);
     return names;
 }
@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(listNames(h.list), reordered(order));
         QCOMPARE(rowNames(h.view()), reordered(order));
         QCOMPARE(h.view()->selectedRows(), selectedAfter);
-        QCOMPARE(h.frame->statusPanes()->paneText(CMainFrame::PaneSelected), h.list.at(selectedAfter.first()).FileName);
+        QCOMPARE(h.frame->statusPanes()->paneText(MainWindow::PaneSelected), h.list.at(selectedAfter.first()).FileName);
         QCOMPARE(h.script().asked().size(), 0);
     }
 
@@ -218,7 +218,7 @@ private slots:
         WindowHarness h;
         const QString added = h.dir.filePath(QStringLiteral("added.pdf"));
         QVERIFY(testsupport::writeNumberedPdf(added, 2));
-        CMergeFileItem locked;
+        MergeFileItem locked;
         {
             auto pdf = PdfComponent::create();
             QVERIFY(pdf);
@@ -227,7 +227,7 @@ private slots:
             ProbeFile(QString(), path, locked, *pdf);
         }
         QCOMPARE(locked.Accessible, 0);
-        QList<CMergeFileItem> start = entries(3);
+        QList<MergeFileItem> start = entries(3);
         start.append(locked);
         h.openWith(start);
         h.view()->selectRows({1});
@@ -255,7 +255,7 @@ private slots:
             std::unique_ptr<QMimeData> data(list->rowsData({0, 1}));
             QCOMPARE(dragAndDrop(list, data.get(), pointAt(list, 2, true), Qt::MoveAction), Qt::MoveAction);
         } else if (edit == QLatin1String("method")) {
-            dialog = whenModal<CDialogMergeMethod>([](CDialogMergeMethod* d) {
+            dialog = whenModal<MergeMethodDialog>([](MergeMethodDialog* d) {
                 QRadioButton* repeat = d->methodButton(4);
                 QTest::mouseClick(repeat, Qt::LeftButton, Qt::NoModifier, QPoint(6, repeat->height() / 2));
                 QTest::mouseClick(d->okButton(), Qt::LeftButton);
@@ -264,7 +264,7 @@ private slots:
             QVERIFY(dialog->called);
         } else if (edit == QLatin1String("unlock")) {
             h.view()->selectRows({3});
-            dialog = whenModal<CInputPassword>([](CInputPassword* d) {
+            dialog = whenModal<PasswordDialog>([](PasswordDialog* d) {
                 d->passwordEdit()->setText(QStringLiteral("pw"));
                 QTest::mouseClick(d->okButton(), Qt::LeftButton);
             });
@@ -288,7 +288,7 @@ private slots:
         QTest::keyClick(h.frame.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(h.list == after);
         QCOMPARE(rowNames(h.view()), listNames(after));
-        QCOMPARE(h.frame->statusPanes()->paneText(CMainFrame::PaneItemCount),
+        QCOMPARE(h.frame->statusPanes()->paneText(MainWindow::PaneItemCount),
                  QStringLiteral("Total %1 Items").arg(after.size()));
         QTest::keyClick(h.frame.get(), Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(h.list == before);
@@ -320,21 +320,21 @@ private slots:
         QCOMPARE(h.script().asked().size(), 1);
         QCOMPARE(h.script().asked().first().text, QStringLiteral("The list is empty: add the files to merge first."));
 
-        QList<CMergeFileItem> items = entries(2);
+        QList<MergeFileItem> items = entries(2);
         items.append(entry(QStringLiteral("locked.pdf"), true));
-        for (const CMergeFileItem& item : std::as_const(items))
+        for (const MergeFileItem& item : std::as_const(items))
             h.list.append(item);
         h.view()->refill();
         h.view()->selectRows({1});
         h.view()->listView()->setFocus();
 
-        auto method = whenModal<CDialogMergeMethod>([](CDialogMergeMethod* d) { d->reject(); });
+        auto method = whenModal<MergeMethodDialog>([](MergeMethodDialog* d) { d->reject(); });
         QTest::keyClick(h.frame.get(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(method->called);
 
         activate(h);
         h.view()->selectRows({2});
-        auto password = whenModal<CInputPassword>([](CInputPassword* d) { d->reject(); });
+        auto password = whenModal<PasswordDialog>([](PasswordDialog* d) { d->reject(); });
         QTest::keyClick(h.frame.get(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(password->called);
 

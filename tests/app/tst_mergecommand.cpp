@@ -1,6 +1,6 @@
-#include "app/dialogprogress.h"
 #include "app/filelistmodel.h"
-#include "app/inputpassword.h"
+#include "app/mergeprogressdialog.h"
+#include "app/passworddialog.h"
 #include "controls/filetableview.h"
 #include "controls/iconbutton.h"
 #include "filelist/fileprobe.h"
@@ -47,12 +47,12 @@ testsupport::PageSpec page(const QString& text)
 }
 
 // Probes each file as adding it does and gives it a method.
-QList<CMergeFileItem> probed(const QStringList& paths, const QList<MergeMethod>& methods = {})
+QList<MergeFileItem> probed(const QStringList& paths, const QList<MergeMethod>& methods = {})
 {
-    QList<CMergeFileItem> items;
+    QList<MergeFileItem> items;
     auto pdf = PdfComponent::create();
     for (qsizetype i = 0; i < paths.size(); ++i) {
-        CMergeFileItem item;
+        MergeFileItem item;
         item.Method = methods.value(i);
         ProbeFile(QString(), paths.at(i), item, *pdf);
         item.resetMixCursor();
@@ -77,7 +77,7 @@ QStringList numberedPdfs(const QString& folder, int count, int pages)
 QStringList notes(const MergeFileList& list)
 {
     QStringList result;
-    for (const CMergeFileItem& item : list)
+    for (const MergeFileItem& item : list)
         result.append(item.FileNote);
     return result;
 }
@@ -97,7 +97,7 @@ QList<int> rowImages(MainView* view)
     for (int row = 0; row < model->rowCount(); ++row) {
         const QIcon shown = model->index(row, 0).data(Qt::DecorationRole).value<QIcon>();
         int found = -1;
-        for (int icon = 0; icon <= CMergeFileItem::IconImageMerged; ++icon) {
+        for (int icon = 0; icon <= MergeFileItem::IconImageMerged; ++icon) {
             if (FileListModel::stateIcon(icon).cacheKey() == shown.cacheKey())
                 found = icon;
         }
@@ -130,8 +130,8 @@ QStringList strayFiles(const QString& folder, const QStringList& expected)
 class ProgressHook : public QObject
 {
 public:
-    std::function<void(CDialogProgress*)> onShown;
-    QPointer<CDialogProgress> dialog;
+    std::function<void(MergeProgressDialog*)> onShown;
+    QPointer<MergeProgressDialog> dialog;
 
     ProgressHook() { qApp->installEventFilter(this); }
     ~ProgressHook() override { qApp->removeEventFilter(this); }
@@ -139,7 +139,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show) {
-            if (auto* d = qobject_cast<CDialogProgress*>(watched); d && d != dialog) {
+            if (auto* d = qobject_cast<MergeProgressDialog*>(watched); d && d != dialog) {
                 dialog = d;
                 if (onShown)
                     onShown(d);
@@ -151,11 +151,11 @@ public:
 
 // Calls step on the interface thread once the worker has reported `count` entries, with the worker held at its
 // next safe point (release it with control().release()), so that what the step sees cannot run ahead.
-void afterReports(CDialogProgress* dialog, int count, std::function<void()> step)
+void afterReports(MergeProgressDialog* dialog, int count, std::function<void()> step)
 {
     auto reports = std::make_shared<std::atomic<int>>(0);
     QObject::connect(
-        dialog, &CDialogProgress::workerCreated, dialog,
+        dialog, &MergeProgressDialog::workerCreated, dialog,
         [dialog, count, step, reports](MergeWorker* worker) {
             QObject::connect(
                 worker, &MergeWorker::entryReported, worker,
@@ -187,10 +187,10 @@ public:
 };
 
 // A progress dialog whose worker thread cannot be created.
-class ThreadlessProgress : public CDialogProgress
+class ThreadlessProgress : public MergeProgressDialog
 {
 public:
-    using CDialogProgress::CDialogProgress;
+    using MergeProgressDialog::MergeProgressDialog;
 
 protected:
     bool startWorkerThread(QThread&) override { return false; }
@@ -222,7 +222,7 @@ private slots:
         QString title, status, pause, stop;
         bool pauseIsDefault = false;
         QStringList unnamed;
-        hook.onShown = [&](CDialogProgress* d) {
+        hook.onShown = [&](MergeProgressDialog* d) {
             title = d->windowTitle();
             status = d->statusText()->text();
             pause = d->pauseButton()->text();
@@ -259,8 +259,8 @@ private slots:
                  QStringLiteral("Merged OK"));
         QCOMPARE(rowImages(h.view()), QList<int>({1, 7, 1}));
         // The rows show the results; the entries keep what they are.
-        QCOMPARE(h.list.at(1).StateIcon, int(CMergeFileItem::IconImage));
-        QCOMPARE(h.list.at(0).StateIcon, int(CMergeFileItem::IconPdfReady));
+        QCOMPARE(h.list.at(1).StateIcon, int(MergeFileItem::IconImage));
+        QCOMPARE(h.list.at(0).StateIcon, int(MergeFileItem::IconPdfReady));
         QCOMPARE(h.view()->selectedRows(), QList<int>{2});
         QCOMPARE(strayFiles(h.dir.path(), {QStringLiteral("f1.pdf"), QStringLiteral("f2.pdf"),
                                            QStringLiteral("photo.png"), QStringLiteral("joined.pdf")}),
@@ -277,7 +277,7 @@ private slots:
     {
         QFETCH(bool, withEntry);
         WindowHarness h;
-        h.openWith(withEntry ? probed(numberedPdfs(h.dir.path(), 1, 1)) : QList<CMergeFileItem>());
+        h.openWith(withEntry ? probed(numberedPdfs(h.dir.path(), 1, 1)) : QList<MergeFileItem>());
         if (withEntry)
             h.script().answerSaveFile(QString());
         else
@@ -316,7 +316,7 @@ private slots:
         h.frame->setFocus();
 
         h.script().answerButton(answer);
-        auto password = whenModal<CInputPassword>([](CInputPassword* d) { d->reject(); });
+        auto password = whenModal<PasswordDialog>([](PasswordDialog* d) { d->reject(); });
         h.frame->merge();
         // The first locked entry is the only selected row and the list has the focus; nothing was merged.
         QCOMPARE(h.view()->selectedRows(), QList<int>{1});
@@ -389,7 +389,7 @@ private slots:
         bool stopEnabledAfterResume = false;
         bool shownAfterEscape = false;
         bool shownAfterClose = false;
-        hook.onShown = [&](CDialogProgress* d) {
+        hook.onShown = [&](MergeProgressDialog* d) {
             afterReports(d, 2, [&, d] {
                 QVERIFY(waitForNotes(h.list, 2));
                 d->control().waitUntilWorkerWaits(std::chrono::seconds(10));
@@ -454,7 +454,7 @@ private slots:
 
         ProgressHook hook;
         bool stopEnabled = false;
-        hook.onShown = [&](CDialogProgress* d) {
+        hook.onShown = [&](MergeProgressDialog* d) {
             afterReports(d, 2, [&, d] {
                 QVERIFY(waitForNotes(h.list, 2));
                 QTest::mouseClick(d->pauseButton(), Qt::LeftButton);
@@ -503,7 +503,7 @@ private slots:
         QString titleAfter, statusAfter;
         bool pauseEnabledAfter = true;
         bool stopEnabledAfter = true;
-        hook.onShown = [&](CDialogProgress* d) {
+        hook.onShown = [&](MergeProgressDialog* d) {
             prompts.onStopQuestion = [&, d] {
                 QCoreApplication::processEvents();
                 heldDuringQuestion = d->control().workerWaits();
@@ -534,7 +534,7 @@ private slots:
             // Nothing was written: the rows reported while merging say so.
             const QString notMerged = QStringLiteral("Not merged: the merge was stopped");
             QCOMPARE(notes(h.list), QStringList({notMerged, notMerged, QString(), QString(), QString()}));
-            QCOMPARE(rowImages(h.view()), QList<int>(5, CMergeFileItem::IconPdfReady));
+            QCOMPARE(rowImages(h.view()), QList<int>(5, MergeFileItem::IconPdfReady));
             QVERIFY(!QFileInfo::exists(output));
         } else {
             QVERIFY(pauseEnabledAfter);
@@ -565,10 +565,10 @@ private slots:
 
         QSemaphore answered;
         ProgressHook hook;
-        hook.onShown = [&](CDialogProgress* d) {
+        hook.onShown = [&](MergeProgressDialog* d) {
             prompts.onStopQuestion = [&answered] { answered.release(); };
             QObject::connect(
-                d, &CDialogProgress::workerCreated, d,
+                d, &MergeProgressDialog::workerCreated, d,
                 [d, &answered](MergeWorker* worker) {
                     QObject::connect(
                         worker, &MergeWorker::finished, worker,
@@ -682,7 +682,7 @@ private slots:
         QCOMPARE(testsupport::pageCount(output), 2);
         QCOMPARE(h.view()->selectedRows(), QList<int>({1, 2, 3}));
         QCOMPARE(h.list.at(2).FileNote, QStringLiteral("Not merged: the range names no page of this file"));
-        QCOMPARE(rowImages(h.view()).at(2), int(CMergeFileItem::IconMergeFailed));
+        QCOMPARE(rowImages(h.view()).at(2), int(MergeFileItem::IconMergeFailed));
         // The results can be read without scrolling, beside the names.
         QTableView* table = h.view()->listView();
         QHeaderView* header = table->horizontalHeader();
@@ -721,7 +721,7 @@ private slots:
         ThreadlessProgress dialog(prompts);
         dialog.m_outputPath = QDir::temp().filePath(QStringLiteral("never-written"));
         bool shownAfterClose = false;
-        auto act = whenModal<CDialogProgress>([&](CDialogProgress* d) {
+        auto act = whenModal<MergeProgressDialog>([&](MergeProgressDialog* d) {
             QTRY_COMPARE(prompts.asked().size(), 1);
             d->close();
             shownAfterClose = d->isVisible();

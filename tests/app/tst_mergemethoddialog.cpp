@@ -1,6 +1,6 @@
-#include "app/dialogmergemethod.h"
 #include "app/filelistmodel.h"
-#include "app/inputpassword.h"
+#include "app/mergemethoddialog.h"
+#include "app/passworddialog.h"
 #include "controls/pagerangeedit.h"
 #include "filelist/fileprobe.h"
 #include "filelist/rowtexts.h"
@@ -19,7 +19,7 @@
 using namespace apptest;
 
 Q_DECLARE_METATYPE(MergeMethod)
-Q_DECLARE_METATYPE(CMergeFileItem)
+Q_DECLARE_METATYPE(MergeFileItem)
 
 namespace {
 
@@ -30,15 +30,15 @@ testsupport::PageSpec page(const QString& text)
     return spec;
 }
 
-CMergeFileItem pdfEntry(const QString& name, int pages, const MergeMethod& method = MergeMethod())
+MergeFileItem pdfEntry(const QString& name, int pages, const MergeMethod& method = MergeMethod())
 {
-    CMergeFileItem item;
+    MergeFileItem item;
     item.FileName = name;
     item.FilePath = QStringLiteral("/data/") + name;
     item.FileSize = 4096;
     item.FilePageCount = pages;
     item.Accessible = 1;
-    item.StateIcon = CMergeFileItem::IconPdfReady;
+    item.StateIcon = MergeFileItem::IconPdfReady;
     item.Method = method;
     return item;
 }
@@ -59,7 +59,7 @@ MergeMethod method(MergeMethodType type, const QString& range = QString(), int m
 struct OpenDialog
 {
     ScriptedPrompts prompts;
-    CDialogMergeMethod dialog{prompts};
+    MergeMethodDialog dialog{prompts};
 
     explicit OpenDialog(const MergeMethod& m)
     {
@@ -72,13 +72,13 @@ struct OpenDialog
 };
 
 // Clicks a method's round button itself: the button stretches across the dialog, beyond its text.
-void clickMethod(CDialogMergeMethod& dialog, int selection)
+void clickMethod(MergeMethodDialog& dialog, int selection)
 {
     QRadioButton* button = dialog.methodButton(selection);
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
 }
 
-QString enabledFields(const CDialogMergeMethod& d)
+QString enabledFields(const MergeMethodDialog& d)
 {
     QString s;
     s += d.rangeEdit()->isEnabled() ? u'R' : u'-';
@@ -345,7 +345,7 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, note);
         ScriptedPrompts prompts;
-        CDialogMergeMethod dialog(prompts);
+        MergeMethodDialog dialog(prompts);
         dialog.setMethod(method(MergeMethodType::Range, QString()));
         dialog.setPageCount(pageCount);
         dialog.show();
@@ -472,7 +472,7 @@ private slots:
         WindowHarness h;
         h.openWith({pdfEntry(QStringLiteral("a.pdf"), 7), pdfEntry(QStringLiteral("b.pdf"), 5)});
         h.view()->selectRows({0, 1});
-        auto shown = whenModal<CDialogMergeMethod>([](CDialogMergeMethod* d) {
+        auto shown = whenModal<MergeMethodDialog>([](MergeMethodDialog* d) {
             clickMethod(*d, 3);
             d->reverseMixEveryEdit()->setText(QStringLiteral("2"));
             d->reversePagesBox()->setChecked(true);
@@ -488,7 +488,7 @@ private slots:
         QCOMPARE(cell.data().toString(), FormatMergeMethod(h.list.at(0)));
 
         // Back to a plain mix: the cursor goes back to the first page.
-        shown = whenModal<CDialogMergeMethod>([](CDialogMergeMethod* d) {
+        shown = whenModal<MergeMethodDialog>([](MergeMethodDialog* d) {
             clickMethod(*d, 2);
             QTest::mouseClick(d->okButton(), Qt::LeftButton);
         });
@@ -504,7 +504,7 @@ private slots:
         const MergeMethod before = method(MergeMethodType::Range, QStringLiteral("2-3"));
         h.openWith({pdfEntry(QStringLiteral("a.pdf"), 7, before)});
         h.view()->selectRows({0});
-        auto shown = whenModal<CDialogMergeMethod>([](CDialogMergeMethod* d) {
+        auto shown = whenModal<MergeMethodDialog>([](MergeMethodDialog* d) {
             clickMethod(*d, 4);
             QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
         });
@@ -515,17 +515,17 @@ private slots:
 
     void commandShowsNoDialog_data()
     {
-        QTest::addColumn<CMergeFileItem>("item");
+        QTest::addColumn<MergeFileItem>("item");
         QTest::addColumn<bool>("select");
-        CMergeFileItem unreadable = pdfEntry(QStringLiteral("broken.pdf"), 0);
-        unreadable.StateIcon = CMergeFileItem::IconPdfUnreadable;
+        MergeFileItem unreadable = pdfEntry(QStringLiteral("broken.pdf"), 0);
+        unreadable.StateIcon = MergeFileItem::IconPdfUnreadable;
         unreadable.Method.Type = MergeMethodType::NotAvailable;
         QTest::newRow("unreadable entry") << unreadable << true;
         QTest::newRow("no selection") << pdfEntry(QStringLiteral("a.pdf"), 3) << false;
     }
     void commandShowsNoDialog()
     {
-        QFETCH(CMergeFileItem, item);
+        QFETCH(MergeFileItem, item);
         QFETCH(bool, select);
         WindowHarness h;
         h.openWith({item});
@@ -541,10 +541,10 @@ private slots:
     void lockedEntryAsksFirst()
     {
         WindowHarness h;
-        CMergeFileItem locked = pdfEntry(QStringLiteral("secret.pdf"), -1);
+        MergeFileItem locked = pdfEntry(QStringLiteral("secret.pdf"), -1);
         locked.Accessible = 0;
         locked.FilePassword = QStringLiteral("Locked");
-        locked.StateIcon = CMergeFileItem::IconPdfLocked;
+        locked.StateIcon = MergeFileItem::IconPdfLocked;
         locked.Method.Type = MergeMethodType::NotAvailable;
         h.openWith({locked});
         h.view()->selectRows({0});
@@ -570,7 +570,7 @@ private slots:
         spec.userPassword = QStringLiteral("open sesame");
         spec.ownerPassword = QStringLiteral("owner");
         QVERIFY(testsupport::writePdf(path, spec));
-        CMergeFileItem locked;
+        MergeFileItem locked;
         {
             auto pdf = PdfComponent::create();
             QVERIFY(pdf);
@@ -582,8 +582,8 @@ private slots:
 
         h.script().answerButton(QMessageBox::Yes);
         std::shared_ptr<ModalAction> methodShown;
-        auto passwordShown = whenModal<CInputPassword>([&methodShown](CInputPassword* d) {
-            methodShown = whenModal<CDialogMergeMethod>([](CDialogMergeMethod* m) {
+        auto passwordShown = whenModal<PasswordDialog>([&methodShown](PasswordDialog* d) {
+            methodShown = whenModal<MergeMethodDialog>([](MergeMethodDialog* m) {
                 clickMethod(*m, 4);
                 QTest::mouseClick(m->okButton(), Qt::LeftButton);
             });
@@ -607,7 +607,7 @@ private slots:
         spec.userPassword = QStringLiteral("pw");
         spec.ownerPassword = QStringLiteral("owner");
         QVERIFY(testsupport::writePdf(path, spec));
-        CMergeFileItem locked;
+        MergeFileItem locked;
         {
             auto pdf = PdfComponent::create();
             QVERIFY(pdf);
@@ -617,9 +617,9 @@ private slots:
         h.openWith({locked});
         h.view()->selectRows({0});
         h.script().answerButton(QMessageBox::Yes);
-        auto methodShown = whenModal<CDialogMergeMethod>([](CDialogMergeMethod* m) { m->reject(); });
+        auto methodShown = whenModal<MergeMethodDialog>([](MergeMethodDialog* m) { m->reject(); });
         auto passwordShown =
-            whenModal<CInputPassword>([](CInputPassword* d) { QTest::mouseClick(d->cancelButton(), Qt::LeftButton); });
+            whenModal<PasswordDialog>([](PasswordDialog* d) { QTest::mouseClick(d->cancelButton(), Qt::LeftButton); });
         h.frame->chooseMergeMethod();
         QVERIFY(passwordShown->called);
         QVERIFY(!methodShown->called);

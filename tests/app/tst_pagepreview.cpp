@@ -1,7 +1,7 @@
 #include "app/desktopactions.h"
 #include "app/filelistmodel.h"
-#include "app/mainframe.h"
 #include "app/mainview.h"
+#include "app/mainwindow.h"
 #include "app/pagepreview.h"
 #include "app/previewcomposer.h"
 #include "app/previewrenderer.h"
@@ -130,16 +130,16 @@ struct Harness
     MergeFileList list;
     ScriptedPrompts prompts;
     RecordingDesktopActions desktop;
-    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<MainWindow> frame;
 
     Harness()
     {
-        FramePaths paths;
+        AppPaths paths;
         QDir(dir.path()).mkpath(QStringLiteral("user"));
         paths.startupOptions = dir.filePath(QStringLiteral("user/options.ini"));
         paths.settingsFolder = dir.filePath(QStringLiteral("user/"));
         paths.helpFile = dir.filePath(QStringLiteral("help.pdf"));
-        frame = std::make_unique<CMainFrame>(list, prompts, desktop, paths);
+        frame = std::make_unique<MainWindow>(list, prompts, desktop, paths);
         preview()->setRenderFile(PreviewImageFileIn(dir.filePath(QStringLiteral("documents"))));
         frame->resize(900, 640);
         frame->show();
@@ -160,9 +160,9 @@ struct Harness
         AddPathsToList(list, paths, AddPathsMode::Chosen);
         view()->refill();
     }
-    void addEntries(const QList<CMergeFileItem>& items)
+    void addEntries(const QList<MergeFileItem>& items)
     {
-        for (const CMergeFileItem& item : items)
+        for (const MergeFileItem& item : items)
             list.append(item);
         view()->refill();
     }
@@ -208,16 +208,16 @@ struct Harness
     }
 };
 
-CMergeFileItem handMadeEntry(const QString& path, int pages, int accessible, int icon)
+MergeFileItem handMadeEntry(const QString& path, int pages, int accessible, int icon)
 {
-    CMergeFileItem item;
+    MergeFileItem item;
     item.FilePath = path;
     item.FileName = QFileInfo(path).fileName();
     item.FilePageCount = pages;
     item.Accessible = accessible;
     item.StateIcon = icon;
     item.FilePassword = accessible ? QString() : QStringLiteral("Locked");
-    if (!accessible || icon == CMergeFileItem::IconPdfUnreadable)
+    if (!accessible || icon == MergeFileItem::IconPdfUnreadable)
         item.Method.Type = MergeMethodType::NotAvailable;
     return item;
 }
@@ -333,9 +333,9 @@ void TestPagePreview::entriesWithoutPages_data()
     QTest::addColumn<int>("icon");
     QTest::addColumn<bool>("select");
 
-    QTest::newRow("locked") << 0 << int(CMergeFileItem::IconPdfLocked) << true;
-    QTest::newRow("unreadable") << 1 << int(CMergeFileItem::IconPdfUnreadable) << true;
-    QTest::newRow("nothing selected") << 1 << int(CMergeFileItem::IconPdfReady) << false;
+    QTest::newRow("locked") << 0 << int(MergeFileItem::IconPdfLocked) << true;
+    QTest::newRow("unreadable") << 1 << int(MergeFileItem::IconPdfUnreadable) << true;
+    QTest::newRow("nothing selected") << 1 << int(MergeFileItem::IconPdfReady) << false;
 }
 
 void TestPagePreview::entriesWithoutPages()
@@ -373,7 +373,7 @@ void TestPagePreview::outputWithoutPages()
 {
     Harness h;
     QVERIFY(writeBandedPdf(h.file(QStringLiteral("bad.pdf")), 2));
-    h.addEntries({handMadeEntry(h.file(QStringLiteral("bad.pdf")), 0, 1, CMergeFileItem::IconPdfUnreadable)});
+    h.addEntries({handMadeEntry(h.file(QStringLiteral("bad.pdf")), 0, 1, MergeFileItem::IconPdfUnreadable)});
     h.showRow(0);
     h.clickOutputPreview();
     QVERIFY(h.preview()->outputPreviewOn());

@@ -3,7 +3,7 @@
 
 #include "windowharness.h"
 
-#include "app/optionssheet.h"
+#include "app/optionsdialog.h"
 #include "controls/filetableview.h"
 #include "controls/iconbutton.h"
 #include "controls/optionstatusbar.h"
@@ -135,9 +135,9 @@ private slots:
         QFETCH(QSize, size);
         ScaledFont font(fontScale);
         WindowHarness h;
-        QList<CMergeFileItem> items;
+        QList<MergeFileItem> items;
         for (int i = 0; i < 3; ++i) {
-            CMergeFileItem item;
+            MergeFileItem item;
             item.FileName = QStringLiteral("a rather long file name number %1.pdf").arg(i);
             item.FilePath = QStringLiteral("/data/") + item.FileName;
             item.FilePageCount = 12;
@@ -205,7 +205,7 @@ private slots:
         ScaledFont font(1.5);
         ScriptedPrompts prompts;
         MergeOptions options;
-        COptionsSheet sheet(options, prompts);
+        OptionsDialog sheet(options, prompts);
         sheet.show();
         QVERIFY(QTest::qWaitForWindowExposed(&sheet));
         const QRect screen = sheet.screen()->availableGeometry();
@@ -254,7 +254,7 @@ private slots:
     void changingLabelsAreRead()
     {
         WindowHarness h;
-        CMergeFileItem item;
+        MergeFileItem item;
         item.FileName = QStringLiteral("three.pdf");
         item.FilePath = QStringLiteral("/data/three.pdf");
         item.FilePageCount = 3;
@@ -266,10 +266,10 @@ private slots:
         QVERIFY(count);
         QCOMPARE(count->text(QAccessible::Name), QStringLiteral("/3"));
         QAccessibleInterface* items =
-            QAccessible::queryAccessibleInterface(h.frame->statusPanes()->pane(CMainFrame::PaneItemCount));
+            QAccessible::queryAccessibleInterface(h.frame->statusPanes()->pane(MainWindow::PaneItemCount));
         QCOMPARE(items->text(QAccessible::Name), QStringLiteral("Item count: Total 1 Items"));
         QAccessibleInterface* selected =
-            QAccessible::queryAccessibleInterface(h.frame->statusPanes()->pane(CMainFrame::PaneSelected));
+            QAccessible::queryAccessibleInterface(h.frame->statusPanes()->pane(MainWindow::PaneSelected));
         QCOMPARE(selected->text(QAccessible::Name), QStringLiteral("Selected file: three.pdf"));
     }
 };

@@ -4,8 +4,8 @@
 // desktop, plus a way to act on the modal dialogs it opens.
 
 #include "app/desktopactions.h"
-#include "app/mainframe.h"
 #include "app/mainview.h"
+#include "app/mainwindow.h"
 #include "app/userprompts.h"
 
 #include <QApplication>
@@ -27,7 +27,7 @@ struct WindowHarness
     std::unique_ptr<UserPrompts> ownPrompts;
     UserPrompts* prompts = nullptr;
     RecordingDesktopActions desktop;
-    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<MainWindow> frame;
 
     explicit WindowHarness(std::unique_ptr<UserPrompts> answers = std::make_unique<ScriptedPrompts>())
         : ownPrompts(std::move(answers)), prompts(ownPrompts.get())
@@ -38,23 +38,23 @@ struct WindowHarness
 
     ScriptedPrompts& script() { return static_cast<ScriptedPrompts&>(*prompts); }
 
-    FramePaths paths() const
+    AppPaths paths() const
     {
-        FramePaths p;
+        AppPaths p;
         p.startupOptions = dir.filePath(QStringLiteral("startup/options.ini"));
         p.settingsFolder = dir.filePath(QStringLiteral("user/"));
         p.helpFile = dir.filePath(QStringLiteral("program/help.pdf"));
         return p;
     }
 
-    CMainFrame& openWith(const QList<CMergeFileItem>& items)
+    MainWindow& openWith(const QList<MergeFileItem>& items)
     {
-        frame = std::make_unique<CMainFrame>(list, *prompts, desktop, paths());
+        frame = std::make_unique<MainWindow>(list, *prompts, desktop, paths());
         frame->resize(900, 540);
         frame->show();
         if (!QTest::qWaitForWindowExposed(frame.get()))
             qWarning("main window not exposed");
-        for (const CMergeFileItem& item : items)
+        for (const MergeFileItem& item : items)
             list.append(item);
         frame->view()->refill();
         return *frame;

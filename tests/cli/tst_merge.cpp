@@ -124,7 +124,7 @@ private slots:
         // A list file as the desktop program exports it: two mixing entries.
         MergeFileList list;
         for (const auto& [name, method] : {std::pair{"a.pdf", "Mix every:2"}, std::pair{"b.pdf", "Mix every:1"}}) {
-            CMergeFileItem item;
+            MergeFileItem item;
             item.FilePath = path(QLatin1String(name));
             item.FileName = QLatin1String(name);
             item.Accessible = 1;

@@ -28,7 +28,7 @@ struct EngineCreationFails
 QStringList fileNames(const MergeFileList& list)
 {
     QStringList names;
-    for (const CMergeFileItem& item : list)
+    for (const MergeFileItem& item : list)
         names << item.FileName;
     return names;
 }
@@ -126,7 +126,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(int, method);
 
-        CMergeFileItem item;
+        MergeFileItem item;
         item.Title = item.Author = item.Subject = item.Keywords = QStringLiteral("old");
         item.FileNote = QStringLiteral("note");
         item.Comment = QStringLiteral("comment");
@@ -135,7 +135,7 @@ private slots:
         item.Method.Type = MergeMethodType::Range;
         item.Method.RangeText = QStringLiteral("2-3");
         item.Method.MixEvery = 5;
-        CMergeFileItem untouched = item;
+        MergeFileItem untouched = item;
 
         PdfComponent pdf;
         QCOMPARE(ProbeFile(password, path(name), item, pdf), result);
@@ -170,7 +170,7 @@ private slots:
         MergeFileList list;
         QCOMPARE(AddPathsToList(list, {fifo, path(QStringLiteral("plain.pdf"))}, AddPathsMode::Dropped), 0);
         QCOMPARE(list.size(), 2);
-        QCOMPARE(list.at(0).StateIcon, int(CMergeFileItem::IconPdfUnreadable));
+        QCOMPARE(list.at(0).StateIcon, int(MergeFileItem::IconPdfUnreadable));
         QCOMPARE(list.at(0).FileSize, std::uint64_t(0));
         QCOMPARE(list.at(1).FilePageCount, 3);
 #else
@@ -190,7 +190,7 @@ private slots:
         const QString file = folder + QLatin1Char('/') + name;
         QVERIFY(testsupport::writeNumberedPdf(file, 2));
 
-        CMergeFileItem item;
+        MergeFileItem item;
         PdfComponent pdf;
         QCOMPARE(ProbeFile(QString(), file, item, pdf), 1);
         QCOMPARE(item.FilePath, file);
@@ -203,7 +203,7 @@ private slots:
     void nameOfAPathWithoutSeparator()
     {
         // A backslash is part of a file name here, not a separator.
-        CMergeFileItem item;
+        MergeFileItem item;
         PdfComponent pdf;
         ProbeFile(QString(), QStringLiteral("pic.png"), item, pdf);
         QCOMPARE(item.FileName, QStringLiteral("pic.png"));
@@ -282,7 +282,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(QStringList, expected);
         MergeFileList list;
-        CMergeFileItem first;
+        MergeFileItem first;
         first.FileName = QStringLiteral("first");
         list.append(first);
         const QStringList paths{path("plain.pdf"), path("plain.pdf.bak"), path("photo.jpg"),
@@ -296,14 +296,14 @@ private slots:
         }
         // An image whatever its name: the chosen .bak copy of a PDF is one picture page.
         if (AddPathsMode(mode) == AddPathsMode::Chosen)
-            QCOMPARE(list.at(2).StateIcon, int(CMergeFileItem::IconImage));
+            QCOMPARE(list.at(2).StateIcon, int(MergeFileItem::IconImage));
         QCOMPARE(list.at(1).FilePageCount, 3);
     }
 
     void addPathsWithoutEngineAddsNothing()
     {
         MergeFileList list;
-        CMergeFileItem first;
+        MergeFileItem first;
         first.FileName = QStringLiteral("first");
         list.append(first);
         const MergeFileList before = list;
@@ -329,20 +329,20 @@ private slots:
         QDirIterator it(corpus, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString file = it.next();
-            CMergeFileItem item;
+            MergeFileItem item;
             const int result = ProbeFile(QString(), file, item, pdf);
             ++probed;
             QCOMPARE(item.FileSize, std::uint64_t(QFileInfo(file).size()));
             const bool isPdf = file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
             if (!isPdf) {
                 QCOMPARE(result, 1);
-                QCOMPARE(item.StateIcon, int(CMergeFileItem::IconImage));
+                QCOMPARE(item.StateIcon, int(MergeFileItem::IconImage));
             } else if (result == 1) {
-                QCOMPARE(item.StateIcon, int(CMergeFileItem::IconPdfReady));
+                QCOMPARE(item.StateIcon, int(MergeFileItem::IconPdfReady));
                 QVERIFY2(item.FilePageCount >= 0, qPrintable(file));
             } else {
-                QVERIFY2(item.StateIcon == CMergeFileItem::IconPdfLocked ||
-                             item.StateIcon == CMergeFileItem::IconPdfUnreadable,
+                QVERIFY2(item.StateIcon == MergeFileItem::IconPdfLocked ||
+                             item.StateIcon == MergeFileItem::IconPdfUnreadable,
                          qPrintable(file));
             }
         }

@@ -85,7 +85,7 @@ class TestFolderSearch : public QObject
     MergeFileList startingList() const
     {
         MergeFileList list;
-        CMergeFileItem first;
+        MergeFileItem first;
         first.FileName = QStringLiteral("already there");
         first.FileNote = QStringLiteral("kept");
         list.append(first);

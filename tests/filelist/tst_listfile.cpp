@@ -24,7 +24,7 @@ class OnePassword : public PasswordPrompt
 {
 public:
     explicit OnePassword(QString password) : m_password(std::move(password)) {}
-    std::optional<QString> askPassword(const CMergeFileItem&) override
+    std::optional<QString> askPassword(const MergeFileItem&) override
     {
         if (m_asked++)
             return std::nullopt;
@@ -36,9 +36,9 @@ private:
     int m_asked = 0;
 };
 
-CMergeFileItem probed(const QString& path, const QString& password = QString())
+MergeFileItem probed(const QString& path, const QString& password = QString())
 {
-    CMergeFileItem item;
+    MergeFileItem item;
     PdfComponent pdf;
     ProbeFile(password, path, item, pdf);
     return item;
@@ -57,7 +57,7 @@ QStringList lines(const QString& path)
 }
 
 // What a list entry keeps across a list file: everything but the row image and the merge job's fields.
-QStringList persisted(const CMergeFileItem& item)
+QStringList persisted(const MergeFileItem& item)
 {
     return RowTexts(item) + QStringList{item.FilePassword,
                                         QString::number(item.Accessible),
@@ -104,7 +104,7 @@ private slots:
 
     void writesEveryKeyInOrder()
     {
-        CMergeFileItem ready;
+        MergeFileItem ready;
         ready.FileName = QStringLiteral("report.pdf");
         ready.FilePath = QStringLiteral("/docs/report.pdf");
         ready.FileSize = 512;
@@ -113,7 +113,7 @@ private slots:
         ready.Title = QStringLiteral("Annual report");
         ready.Method.Type = MergeMethodType::Range;
         ready.Method.RangeText = QStringLiteral("1-3");
-        CMergeFileItem locked = ready;
+        MergeFileItem locked = ready;
         locked.FileName = QStringLiteral("b.pdf");
         locked.FilePassword = QStringLiteral("Locked");
         locked.Accessible = 0;
@@ -177,7 +177,7 @@ private slots:
         QVERIFY(unicodePath.size() > 300);
 
         MergeFileList list;
-        CMergeFileItem item = probed(path(QStringLiteral("report.pdf")));
+        MergeFileItem item = probed(path(QStringLiteral("report.pdf")));
         item.Method.Type = MergeMethodType::Range;
         item.Method.RangeText = QStringLiteral("3,1-2");
         item.FileNote = QStringLiteral("Merged OK");
@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(list.size(), 2 * saved.size());
         for (qsizetype i = 0; i < saved.size(); ++i) {
             QCOMPARE(list.at(i), saved.at(i));
-            CMergeFileItem loaded = list.at(saved.size() + i);
+            MergeFileItem loaded = list.at(saved.size() + i);
             ApplyLockPresentation(loaded);
             QCOMPARE(persisted(loaded), persisted(saved.at(i)));
             QCOMPARE(loaded.StateIcon, saved.at(i).StateIcon);
@@ -226,7 +226,7 @@ private slots:
 
     void lockedEntryComesBackLockedAndStaysNotAvailable()
     {
-        CMergeFileItem item = probed(path(QStringLiteral("locked.pdf")));
+        MergeFileItem item = probed(path(QStringLiteral("locked.pdf")));
         item.Method.Type = MergeMethodType::Range;
         item.Method.RangeText = QStringLiteral("2");
         item.Title = QStringLiteral("kept while locked");
@@ -238,10 +238,10 @@ private slots:
         MergeFileList loaded;
         QCOMPARE(LoadList(file, loaded), LoadListResult::Loaded);
         QCOMPARE(loaded.size(), 1);
-        CMergeFileItem back = loaded.at(0);
+        MergeFileItem back = loaded.at(0);
         QCOMPARE(back.Accessible, 0);
         QCOMPARE(back.FilePassword, QStringLiteral("Locked"));
-        QCOMPARE(back.StateIcon, int(CMergeFileItem::IconPdfLocked));
+        QCOMPARE(back.StateIcon, int(MergeFileItem::IconPdfLocked));
         QCOMPARE(back.Title, QStringLiteral("kept while locked"));
         QCOMPARE(RowTexts(back).mid(1, 3), (QStringList{"Unknown", "N/A", "Locked"}));
 
@@ -302,7 +302,7 @@ private slots:
         QVERIFY(testsupport::writeNumberedPdf(path(QStringLiteral("growing.pdf")), 2));
         MergeFileList list;
         list.append(probed(pdfPath, QStringLiteral("first")));
-        CMergeFileItem growing = probed(path(QStringLiteral("growing.pdf")));
+        MergeFileItem growing = probed(path(QStringLiteral("growing.pdf")));
         growing.Method.Type = MergeMethodType::ReverseMix;
         growing.resetMixCursor();
         list.append(growing);
@@ -387,7 +387,7 @@ private slots:
         QVERIFY(testsupport::writeBytes(file, contents));
 
         MergeFileList list;
-        CMergeFileItem first;
+        MergeFileItem first;
         first.FileName = QStringLiteral("first");
         list.append(first);
         QElapsedTimer timer;
@@ -399,7 +399,7 @@ private slots:
         QStringList gotMethods;
         QList<int> gotCursors;
         for (qsizetype i = 1; i < list.size(); ++i) {
-            const CMergeFileItem& item = list.at(i);
+            const MergeFileItem& item = list.at(i);
             gotNames << item.FileName;
             gotMethods << RowText(item, ListColumn::MergeMethod);
             gotCursors << item.MixCursor;

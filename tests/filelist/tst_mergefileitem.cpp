@@ -31,9 +31,9 @@ private:
     bool m_hadOld;
 };
 
-CMergeFileItem sampleItem()
+MergeFileItem sampleItem()
 {
-    CMergeFileItem item;
+    MergeFileItem item;
     item.FileName = QStringLiteral("a.pdf");
     item.FilePath = QStringLiteral("/docs/a.pdf");
     item.FileSize = 5000000000ULL;
@@ -53,7 +53,7 @@ class TestMergeFileItem : public QObject
 private slots:
     void defaults()
     {
-        const CMergeFileItem item;
+        const MergeFileItem item;
         QVERIFY(item.FileName.isEmpty());
         QVERIFY(item.FilePath.isEmpty());
         QCOMPARE(item.FileSize, quint64(0));
@@ -78,7 +78,7 @@ private slots:
 
     void mixCursorStartsAtTheRightEnd()
     {
-        CMergeFileItem item = sampleItem();
+        MergeFileItem item = sampleItem();
         item.MixCursor = 4;
         item.resetMixCursor();
         QCOMPARE(item.MixCursor, 10);
@@ -91,7 +91,7 @@ private slots:
     {
         MergeFileList list;
         QVERIFY(list.isEmpty());
-        CMergeFileItem item = sampleItem();
+        MergeFileItem item = sampleItem();
         for (int i = 0; i < 5; ++i) {
             item.FileNote = QString::number(i);
             list.append(item);
@@ -148,7 +148,7 @@ private slots:
         QFETCH(QByteArray, zone);
         LocalZone local(zone);
         QCOMPARE(FormatModified(DefaultModifiedTime()), QStringLiteral("01/01/2000 01:01:01 AM"));
-        QCOMPARE(FormatModified(CMergeFileItem().Modified), QStringLiteral("01/01/2000 01:01:01 AM"));
+        QCOMPARE(FormatModified(MergeFileItem().Modified), QStringLiteral("01/01/2000 01:01:01 AM"));
         QCOMPARE(ParseModified(QStringLiteral("01/01/2000 01:01:01 AM"), 0), DefaultModifiedTime());
     }
 

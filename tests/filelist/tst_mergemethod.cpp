@@ -70,7 +70,7 @@ private slots:
 
     void lockedEntriesShowNotAvailable()
     {
-        CMergeFileItem item;
+        MergeFileItem item;
         item.Method = method(MergeMethodType::Range, QStringLiteral("1-3"));
         item.Accessible = 0;
         QCOMPARE(FormatMergeMethod(item), QStringLiteral("N/A"));

@@ -24,7 +24,7 @@ public:
             m_answers << (answer ? (answer->isNull() ? QStringLiteral("") : *answer) : QString());
     }
 
-    std::optional<QString> askPassword(const CMergeFileItem& item) override
+    std::optional<QString> askPassword(const MergeFileItem& item) override
     {
         m_askedFor << item.FileName;
         if (m_answers.isEmpty() || m_answers.first().isNull())
@@ -57,9 +57,9 @@ class TestPasswordUnlock : public QObject
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
     // The entry the list holds for a file added without a password.
-    CMergeFileItem probed(const QString& name, MergeMethodType method = MergeMethodType::Range)
+    MergeFileItem probed(const QString& name, MergeMethodType method = MergeMethodType::Range)
     {
-        CMergeFileItem item;
+        MergeFileItem item;
         item.Method.Type = method;
         item.Method.RangeText = QStringLiteral("1-2");
         PdfComponent pdf;
@@ -145,11 +145,11 @@ private slots:
         QFETCH(QString, password);
         QFETCH(int, pages);
 
-        CMergeFileItem item = probed(name);
+        MergeFileItem item = probed(name);
         QCOMPARE(item.Accessible, 0);
         QCOMPARE(RowText(item, ListColumn::MergeMethod), QStringLiteral("N/A"));
         item.FileNote = QStringLiteral("note");
-        const CMergeFileItem before = item;
+        const MergeFileItem before = item;
 
         ScriptedPrompt prompt(answers);
         QCOMPARE(int(UnlockEntry(item, prompt)), result);
@@ -161,7 +161,7 @@ private slots:
             return;
         }
         QCOMPARE(item.Accessible, 1);
-        QCOMPARE(item.StateIcon, int(CMergeFileItem::IconPdfUnlocked));
+        QCOMPARE(item.StateIcon, int(MergeFileItem::IconPdfUnlocked));
         QCOMPARE(item.Title, QStringLiteral("Secret title"));
         QCOMPARE(item.FileNote, QStringLiteral("note"));
         QCOMPARE(RowText(item, ListColumn::Password), QStringLiteral("Unlocked"));
@@ -171,7 +171,7 @@ private slots:
 
     void methodLoadedAsNotAvailableStaysSo()
     {
-        CMergeFileItem item = probed(QStringLiteral("locked.pdf"), MergeMethodType::NotAvailable);
+        MergeFileItem item = probed(QStringLiteral("locked.pdf"), MergeMethodType::NotAvailable);
         ScriptedPrompt prompt({QStringLiteral("user")});
         QCOMPARE(UnlockEntry(item, prompt), UnlockResult::Unlocked);
         QCOMPARE(item.FilePageCount, 4);
@@ -189,8 +189,8 @@ private slots:
     void nothingAskedForEntriesThatAreNotLocked()
     {
         QFETCH(QString, name);
-        CMergeFileItem item = probed(name);
-        const CMergeFileItem before = item;
+        MergeFileItem item = probed(name);
+        const MergeFileItem before = item;
         ScriptedPrompt prompt({QStringLiteral("user")});
         QCOMPARE(UnlockEntry(item, prompt), UnlockResult::NotLocked);
         QVERIFY(prompt.m_askedFor.isEmpty());
@@ -199,8 +199,8 @@ private slots:
 
     void engineUnavailable()
     {
-        CMergeFileItem item = probed(QStringLiteral("locked.pdf"));
-        const CMergeFileItem before = item;
+        MergeFileItem item = probed(QStringLiteral("locked.pdf"));
+        const MergeFileItem before = item;
         ScriptedPrompt prompt({QStringLiteral("user")});
         {
             EngineCreationFails fails;

@@ -2,14 +2,14 @@
 
 #include <QtTest>
 
-Q_DECLARE_METATYPE(CMergeFileItem)
+Q_DECLARE_METATYPE(MergeFileItem)
 
 namespace {
 
-CMergeFileItem entry(std::int32_t accessible, const QString& password, std::int32_t pages, std::int32_t icon,
-                     MergeMethodType method = MergeMethodType::Whole)
+MergeFileItem entry(std::int32_t accessible, const QString& password, std::int32_t pages, std::int32_t icon,
+                    MergeMethodType method = MergeMethodType::Whole)
 {
-    CMergeFileItem item;
+    MergeFileItem item;
     item.FileName = QStringLiteral("a.pdf");
     item.FilePath = QStringLiteral("/docs/a.pdf");
     item.FileSize = 1536;
@@ -32,7 +32,7 @@ class TestRowTexts : public QObject
 private slots:
     void texts_data()
     {
-        QTest::addColumn<CMergeFileItem>("item");
+        QTest::addColumn<MergeFileItem>("item");
         QTest::addColumn<QStringList>("texts");
 
         QTest::newRow("ready pdf") << entry(1, {}, 12, 0, MergeMethodType::Range)
@@ -54,7 +54,7 @@ private slots:
 
     void texts()
     {
-        QFETCH(CMergeFileItem, item);
+        QFETCH(MergeFileItem, item);
         QFETCH(QStringList, texts);
         QCOMPARE(RowTexts(item), texts);
         for (int column = 0; column < int(ListColumn::Count); ++column)
@@ -86,7 +86,7 @@ private slots:
         QFETCH(int, iconBefore);
         QFETCH(int, iconAfter);
         QFETCH(bool, changed);
-        CMergeFileItem item = entry(accessible, password, 1, iconBefore);
+        MergeFileItem item = entry(accessible, password, 1, iconBefore);
         QCOMPARE(ApplyLockPresentation(item), changed);
         QCOMPARE(item.StateIcon, iconAfter);
         QVERIFY(!ApplyLockPresentation(item));

@@ -34,9 +34,9 @@ struct PassRun
     PassResult run(PassResult (*pass)(const PassContext&)) const { return pass(context()); }
 };
 
-inline CMergeFileItem entry(const QString& fileName, int pages)
+inline MergeFileItem entry(const QString& fileName, int pages)
 {
-    CMergeFileItem item;
+    MergeFileItem item;
     item.FileName = fileName;
     item.FilePath = QStringLiteral("/inputs/") + fileName;
     item.FilePageCount = pages;

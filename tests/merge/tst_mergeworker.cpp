@@ -23,30 +23,30 @@ using namespace std::chrono_literals;
 
 namespace {
 
-CMergeFileItem pdfEntry(const QString& path, int pages, const QString& method = QStringLiteral("Whole"))
+MergeFileItem pdfEntry(const QString& path, int pages, const QString& method = QStringLiteral("Whole"))
 {
-    CMergeFileItem item;
+    MergeFileItem item;
     item.FilePath = path;
     item.FileName = QFileInfo(path).fileName();
     item.FilePageCount = pages;
     item.Accessible = 1;
-    item.StateIcon = CMergeFileItem::IconPdfReady;
+    item.StateIcon = MergeFileItem::IconPdfReady;
     ParseMergeMethod(method, item.Method);
     item.resetMixCursor();
     return item;
 }
 
-CMergeFileItem imageEntry(const QString& path, int width, int height)
+MergeFileItem imageEntry(const QString& path, int width, int height)
 {
     QImage picture(width, height, QImage::Format_RGB32);
     picture.fill(Qt::darkMagenta);
     picture.save(path, "PNG");
-    CMergeFileItem item;
+    MergeFileItem item;
     item.FilePath = path;
     item.FileName = QFileInfo(path).fileName();
     item.FilePageCount = 1;
     item.Accessible = 1;
-    item.StateIcon = CMergeFileItem::IconImage;
+    item.StateIcon = MergeFileItem::IconImage;
     return item;
 }
 
@@ -231,7 +231,7 @@ private slots:
                 job.items.append(pdfEntry(file, 2));
             } else if (kind == QLatin1String("locked")) {
                 testsupport::writeNumberedPdf(file, 2);
-                CMergeFileItem item = pdfEntry(file, -1);
+                MergeFileItem item = pdfEntry(file, -1);
                 item.Accessible = 0;
                 item.FilePassword = QStringLiteral("Locked");
                 job.items.append(item);

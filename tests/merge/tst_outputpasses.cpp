@@ -24,9 +24,9 @@ Q_DECLARE_METATYPE(Pass)
 
 namespace {
 
-CMergeFileItem inputEntry(const QString& path, int pages)
+MergeFileItem inputEntry(const QString& path, int pages)
 {
-    CMergeFileItem item;
+    MergeFileItem item;
     item.FilePath = path;
     item.FileName = QFileInfo(path).fileName();
     item.FilePageCount = pages;

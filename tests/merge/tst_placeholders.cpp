@@ -15,12 +15,12 @@ namespace {
 
 MergeFileList twoEntries()
 {
-    CMergeFileItem first = entry(QStringLiteral("first.pdf"), 3);
+    MergeFileItem first = entry(QStringLiteral("first.pdf"), 3);
     first.Title = QStringLiteral("Report");
     first.Subject = QStringLiteral("Sales");
     first.Author = QStringLiteral("Ann");
     first.Keywords = QStringLiteral("north");
-    CMergeFileItem last = entry(QStringLiteral("last.jpg"), 1);
+    MergeFileItem last = entry(QStringLiteral("last.jpg"), 1);
     last.Title = QStringLiteral("Annex");
     last.Subject = QStringLiteral("Figures");
     last.Author = QStringLiteral("Bob");

@@ -69,15 +69,15 @@ public:
         MergeFileList list;
         for (const QString& text : entries) {
             const EntrySpec spec = parseEntry(text);
-            CMergeFileItem item;
+            MergeFileItem item;
             const bool image = spec.kind == QLatin1String("png");
             item.FileName = spec.label + (image ? QStringLiteral(".png") : QStringLiteral(".pdf"));
             item.FilePath = path(item.FileName);
             item.FilePageCount = spec.pages;
             item.Accessible = spec.kind == QLatin1String("locked") ? 0 : 1;
-            item.StateIcon = image ? CMergeFileItem::IconImage : CMergeFileItem::IconPdfReady;
+            item.StateIcon = image ? MergeFileItem::IconImage : MergeFileItem::IconPdfReady;
             if (spec.kind == QLatin1String("unreadable"))
-                item.StateIcon = CMergeFileItem::IconPdfUnreadable;
+                item.StateIcon = MergeFileItem::IconPdfUnreadable;
             if (!spec.method.isEmpty())
                 ParseMergeMethod(spec.method, item.Method);
             item.resetMixCursor();
@@ -364,7 +364,7 @@ private slots:
             }
             MergeFileList list = fixture.list(entries);
             // A cursor left beyond the document (the file shrank since the method was chosen) must not matter.
-            for (CMergeFileItem& item : list) {
+            for (MergeFileItem& item : list) {
                 if (random.bounded(4) == 0)
                     item.MixCursor = int(random.bounded(9)) - 1;
             }
@@ -385,7 +385,7 @@ private slots:
                 planned << (spec.kind == QLatin1String("png") ? QString() : spec.label + QString::number(page.page));
             }
             for (auto it = pagesOf.cbegin(); it != pagesOf.cend(); ++it) {
-                const CMergeFileItem& item = list.at(it.key());
+                const MergeFileItem& item = list.at(it.key());
                 if (item.Method.Type == MergeMethodType::Repeat || !IsPdfEntry(item))
                     continue;
                 QList<int> sorted = it.value();
@@ -432,7 +432,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(bool, pdf);
-        CMergeFileItem item;
+        MergeFileItem item;
         item.FilePath = path;
         QCOMPARE(IsPdfEntry(item), pdf);
     }

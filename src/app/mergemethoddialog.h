@@ -15,11 +15,11 @@ class UserPrompts;
 
 // Chooses how pages are taken from one entry: one of the five methods with its parameters. The caller fills
 // method() before running it and reads it back after OK; Cancel leaves it as it was.
-class CDialogMergeMethod : public QDialog
+class MergeMethodDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CDialogMergeMethod(UserPrompts& prompts, QWidget* parent = nullptr);
+    explicit MergeMethodDialog(UserPrompts& prompts, QWidget* parent = nullptr);
 
     // The record the dialog opens with and, after OK, the edited one.
     MergeMethod& method() { return m_method; }

@@ -1,4 +1,4 @@
-#include "app/addfolder.h"
+#include "app/addfolderdialog.h"
 
 #include "app/okcancelbuttons.h"
 #include "app/userprompts.h"
@@ -34,7 +34,7 @@ QString DefaultSearchFolder()
     return withTrailingSeparator(QDir::fromNativeSeparators(documents));
 }
 
-CAddFolder::CAddFolder(UserPrompts& prompts, QWidget* parent) : QDialog(parent), m_prompts(prompts)
+AddFolderDialog::AddFolderDialog(UserPrompts& prompts, QWidget* parent) : QDialog(parent), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("addFolderDialog"));
     setWindowTitle(tr("Select Folder"));
@@ -48,7 +48,7 @@ CAddFolder::CAddFolder(UserPrompts& prompts, QWidget* parent) : QDialog(parent),
     m_browse = new QPushButton(tr("Browse..."), this);
     m_browse->setObjectName(QStringLiteral("browseButton"));
     m_browse->setAutoDefault(false);
-    connect(m_browse, &QPushButton::clicked, this, &CAddFolder::browse);
+    connect(m_browse, &QPushButton::clicked, this, &AddFolderDialog::browse);
 
     m_subfoldersBox = new QCheckBox(tr("Include subfolder(s)"), this);
     m_subfoldersBox->setObjectName(QStringLiteral("subfoldersBox"));
@@ -67,7 +67,7 @@ CAddFolder::CAddFolder(UserPrompts& prompts, QWidget* parent) : QDialog(parent),
     auto* buttons = okCancel.box;
     m_ok = okCancel.ok;
     m_cancel = okCancel.cancel;
-    connect(buttons, &QDialogButtonBox::accepted, this, &CAddFolder::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &AddFolderDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* grid = new QGridLayout(this);
@@ -92,24 +92,24 @@ CAddFolder::CAddFolder(UserPrompts& prompts, QWidget* parent) : QDialog(parent),
     setIncludeSubfolders(true);
 }
 
-void CAddFolder::setFolder(const QString& folder)
+void AddFolderDialog::setFolder(const QString& folder)
 {
     m_folder = folder;
     m_folderEdit->setText(QDir::toNativeSeparators(folder));
 }
 
-void CAddFolder::setIncludeSubfolders(bool on)
+void AddFolderDialog::setIncludeSubfolders(bool on)
 {
     m_subfolders = on;
     m_subfoldersBox->setChecked(on);
 }
 
-QString CAddFolder::filterText() const
+QString AddFolderDialog::filterText() const
 {
     return m_filterBox->currentText();
 }
 
-void CAddFolder::browse()
+void AddFolderDialog::browse()
 {
     // The browser starts in the folder as chosen so far, without the trailing separator it is kept with.
     QString start = m_folder;
@@ -121,7 +121,7 @@ void CAddFolder::browse()
     setFolder(withTrailingSeparator(QDir::fromNativeSeparators(chosen)));
 }
 
-void CAddFolder::accept()
+void AddFolderDialog::accept()
 {
     if (m_folder.isEmpty()) {
         m_prompts.warn(this, QStringLiteral("Please select a folder."));

@@ -1,8 +1,8 @@
 #include "app/desktopactions.h"
 #include "app/layoutsketch.h"
-#include "app/mainframe.h"
+#include "app/mainwindow.h"
+#include "app/optionsdialog.h"
 #include "app/optionspages.h"
-#include "app/optionssheet.h"
 #include "app/userprompts.h"
 #include "controls/optionstatusbar.h"
 #include "merge/standardfontindex.h"
@@ -26,14 +26,14 @@
 #include <functional>
 #include <memory>
 
-using SheetEdit = std::function<void(COptionsSheet&)>;
+using SheetEdit = std::function<void(OptionsDialog&)>;
 using OptionsEdit = std::function<void(MergeOptions&)>;
 Q_DECLARE_METATYPE(SheetEdit)
 Q_DECLARE_METATYPE(OptionsEdit)
 
 namespace {
 
-template <typename T> T* control(const COptionsSheet& sheet, const char* name)
+template <typename T> T* control(const OptionsDialog& sheet, const char* name)
 {
     T* found = sheet.findChild<T*>(QString::fromLatin1(name));
     if (!found)
@@ -41,22 +41,22 @@ template <typename T> T* control(const COptionsSheet& sheet, const char* name)
     return found;
 }
 
-QLineEdit* box(const COptionsSheet& sheet, const char* name)
+QLineEdit* box(const OptionsDialog& sheet, const char* name)
 {
     return control<QLineEdit>(sheet, name);
 }
 
-QCheckBox* check(const COptionsSheet& sheet, const char* name)
+QCheckBox* check(const OptionsDialog& sheet, const char* name)
 {
     return control<QCheckBox>(sheet, name);
 }
 
-QRadioButton* radio(const COptionsSheet& sheet, const char* name)
+QRadioButton* radio(const OptionsDialog& sheet, const char* name)
 {
     return control<QRadioButton>(sheet, name);
 }
 
-QComboBox* list(const COptionsSheet& sheet, const char* name)
+QComboBox* list(const OptionsDialog& sheet, const char* name)
 {
     return control<QComboBox>(sheet, name);
 }
@@ -90,7 +90,7 @@ class ScriptedPasswords : public PasswordPrompt
 public:
     QList<std::optional<QString>> answers;
     int asked = 0;
-    std::optional<QString> askPassword(const CMergeFileItem&) override
+    std::optional<QString> askPassword(const MergeFileItem&) override
     {
         ++asked;
         return answers.isEmpty() ? std::nullopt : answers.takeFirst();
@@ -116,17 +116,17 @@ struct Harness
     MergeFileList files;
     ScriptedPrompts prompts;
     RecordingDesktopActions desktop;
-    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<MainWindow> frame;
 
     Harness()
     {
         QDir(dir.path()).mkpath(QStringLiteral("startup"));
         QDir(dir.path()).mkpath(QStringLiteral("user"));
-        FramePaths paths;
+        AppPaths paths;
         paths.startupOptions = dir.filePath(QStringLiteral("startup/options.ini"));
         paths.settingsFolder = dir.filePath(QStringLiteral("user/"));
         paths.helpFile = dir.filePath(QStringLiteral("help.pdf"));
-        frame = std::make_unique<CMainFrame>(files, prompts, desktop, paths);
+        frame = std::make_unique<MainWindow>(files, prompts, desktop, paths);
         frame->show();
     }
 
@@ -134,11 +134,11 @@ struct Harness
 
     // Runs the Options command; `work` acts on the sheet once it is up, and decides how it closes. Returns the
     // page the sheet opened at.
-    int runOptions(const std::function<void(COptionsSheet&)>& work, void (CMainFrame::*command)() = nullptr)
+    int runOptions(const std::function<void(OptionsDialog&)>& work, void (MainWindow::*command)() = nullptr)
     {
         int openedAt = -1;
         QTimer::singleShot(0, [&] {
-            auto* sheet = qobject_cast<COptionsSheet*>(QApplication::activeModalWidget());
+            auto* sheet = qobject_cast<OptionsDialog*>(QApplication::activeModalWidget());
             if (!sheet) {
                 qWarning("no options sheet came up");
                 return;
@@ -158,7 +158,7 @@ struct Harness
 
 } // namespace
 
-class TestOptionsSheet : public QObject
+class TestOptionsDialog : public QObject
 {
     Q_OBJECT
 private slots:
@@ -195,10 +195,10 @@ private slots:
     void confirmedOptionsSurviveQuitAndRestart();
 };
 
-void TestOptionsSheet::pagesInTabOrder()
+void TestOptionsDialog::pagesInTabOrder()
 {
     ScriptedPrompts prompts;
-    COptionsSheet sheet(MergeOptions(), prompts);
+    OptionsDialog sheet(MergeOptions(), prompts);
     QCOMPARE(sheet.windowTitle(), QStringLiteral("Options"));
     const QStringList titles = {"General", "Properties", "Security", "Bookmark",    "Page Number",
                                 "Viewer",  "Page",       "Image",    "Page LayOut", "Start Up"};
@@ -210,55 +210,55 @@ void TestOptionsSheet::pagesInTabOrder()
     QCOMPARE(buttons->standardButtons(), QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
 }
 
-void TestOptionsSheet::startPageRemembered()
+void TestOptionsDialog::startPageRemembered()
 {
     Harness h;
-    const int first = h.runOptions([](COptionsSheet& sheet) {
-        QVERIFY(sheet.setActivePage(COptionsSheet::Viewer));
+    const int first = h.runOptions([](OptionsDialog& sheet) {
+        QVERIFY(sheet.setActivePage(OptionsDialog::Viewer));
         sheet.accept();
     });
     QCOMPARE(first, 0);
-    QCOMPARE(h.frame->options().startPage, int(COptionsSheet::Viewer));
+    QCOMPARE(h.frame->options().startPage, int(OptionsDialog::Viewer));
     int tab = -1;
-    const int second = h.runOptions([&](COptionsSheet& sheet) { tab = sheet.tabs()->currentIndex(); });
-    QCOMPARE(second, int(COptionsSheet::Viewer));
-    QCOMPARE(tab, int(COptionsSheet::Viewer));
+    const int second = h.runOptions([&](OptionsDialog& sheet) { tab = sheet.tabs()->currentIndex(); });
+    QCOMPARE(second, int(OptionsDialog::Viewer));
+    QCOMPARE(tab, int(OptionsDialog::Viewer));
 }
 
-void TestOptionsSheet::startPageOutOfRangeOpensGeneral()
+void TestOptionsDialog::startPageOutOfRangeOpensGeneral()
 {
     ScriptedPrompts prompts;
     for (int start : {-1, 10, 1000}) {
         MergeOptions options;
         options.startPage = start;
-        COptionsSheet sheet(options, prompts);
+        OptionsDialog sheet(options, prompts);
         QCOMPARE(sheet.activePageIndex(), 0);
         QCOMPARE(sheet.tabs()->currentIndex(), 0);
     }
 }
 
-void TestOptionsSheet::paneDoubleClickOpensItsPage_data()
+void TestOptionsDialog::paneDoubleClickOpensItsPage_data()
 {
     QTest::addColumn<int>("pane");
     QTest::addColumn<int>("page");
-    QTest::newRow("properties") << int(CMainFrame::PaneProperties) << int(COptionsSheet::Properties);
-    QTest::newRow("security") << int(CMainFrame::PaneSecurity) << int(COptionsSheet::Security);
-    QTest::newRow("bookmark") << int(CMainFrame::PaneBookmark) << int(COptionsSheet::Bookmark);
-    QTest::newRow("page number") << int(CMainFrame::PanePageNumber) << int(COptionsSheet::PageNumber);
-    QTest::newRow("viewer") << int(CMainFrame::PaneView) << int(COptionsSheet::Viewer);
-    QTest::newRow("add page") << int(CMainFrame::PaneAddPage) << int(COptionsSheet::Page);
-    QTest::newRow("image") << int(CMainFrame::PaneImageDpi) << int(COptionsSheet::Image);
-    QTest::newRow("page layout") << int(CMainFrame::PanePageLayout) << int(COptionsSheet::PageLayOut);
+    QTest::newRow("properties") << int(MainWindow::PaneProperties) << int(OptionsDialog::Properties);
+    QTest::newRow("security") << int(MainWindow::PaneSecurity) << int(OptionsDialog::Security);
+    QTest::newRow("bookmark") << int(MainWindow::PaneBookmark) << int(OptionsDialog::Bookmark);
+    QTest::newRow("page number") << int(MainWindow::PanePageNumber) << int(OptionsDialog::PageNumber);
+    QTest::newRow("viewer") << int(MainWindow::PaneView) << int(OptionsDialog::Viewer);
+    QTest::newRow("add page") << int(MainWindow::PaneAddPage) << int(OptionsDialog::Page);
+    QTest::newRow("image") << int(MainWindow::PaneImageDpi) << int(OptionsDialog::Image);
+    QTest::newRow("page layout") << int(MainWindow::PanePageLayout) << int(OptionsDialog::PageLayOut);
 }
 
-void TestOptionsSheet::paneDoubleClickOpensItsPage()
+void TestOptionsDialog::paneDoubleClickOpensItsPage()
 {
     QFETCH(int, pane);
     QFETCH(int, page);
     Harness h;
     int openedAt = -1;
     QTimer::singleShot(0, [&] {
-        if (auto* sheet = qobject_cast<COptionsSheet*>(QApplication::activeModalWidget())) {
+        if (auto* sheet = qobject_cast<OptionsDialog*>(QApplication::activeModalWidget())) {
             openedAt = sheet->activePageIndex();
             QCOMPARE(sheet->tabs()->currentWidget(), sheet->page(page));
             sheet->reject();
@@ -268,28 +268,28 @@ void TestOptionsSheet::paneDoubleClickOpensItsPage()
     QCOMPARE(openedAt, page);
 }
 
-void TestOptionsSheet::countBoxesNeverHoldZero_data()
+void TestOptionsDialog::countBoxesNeverHoldZero_data()
 {
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    const int number = COptionsSheet::PageNumber;
+    const int number = OptionsDialog::PageNumber;
     QTest::newRow("offset 0") << number << "pageOffset" << "0" << "1";
     QTest::newRow("offset emptied") << number << "pageOffset" << "" << "1";
     QTest::newRow("offset 7") << number << "pageOffset" << "7" << "7";
     QTest::newRow("offset only digits") << number << "pageOffset" << "-3x" << "3";
     QTest::newRow("offset 7 digits") << number << "pageOffset" << "1234567" << "123456";
     QTest::newRow("begin 0 allowed") << number << "pageBegin" << "0" << "0";
-    QTest::newRow("open to page 0") << int(COptionsSheet::Viewer) << "openToPage" << "0" << "1";
-    QTest::newRow("open to page 6 digits") << int(COptionsSheet::Viewer) << "openToPage" << "123456" << "12345";
-    QTest::newRow("dpi 0") << int(COptionsSheet::Image) << "imageDpi" << "0" << "1";
-    QTest::newRow("dpi 5 digits") << int(COptionsSheet::Image) << "imageDpi" << "12000" << "1200";
-    QTest::newRow("scale 0") << int(COptionsSheet::PageLayOut) << "scalePercent" << "0" << "1";
-    QTest::newRow("scale 4 digits") << int(COptionsSheet::PageLayOut) << "scalePercent" << "1500" << "150";
+    QTest::newRow("open to page 0") << int(OptionsDialog::Viewer) << "openToPage" << "0" << "1";
+    QTest::newRow("open to page 6 digits") << int(OptionsDialog::Viewer) << "openToPage" << "123456" << "12345";
+    QTest::newRow("dpi 0") << int(OptionsDialog::Image) << "imageDpi" << "0" << "1";
+    QTest::newRow("dpi 5 digits") << int(OptionsDialog::Image) << "imageDpi" << "12000" << "1200";
+    QTest::newRow("scale 0") << int(OptionsDialog::PageLayOut) << "scalePercent" << "0" << "1";
+    QTest::newRow("scale 4 digits") << int(OptionsDialog::PageLayOut) << "scalePercent" << "1500" << "150";
 }
 
-void TestOptionsSheet::countBoxesNeverHoldZero()
+void TestOptionsDialog::countBoxesNeverHoldZero()
 {
     QFETCH(int, page);
     QFETCH(QString, name);
@@ -299,14 +299,14 @@ void TestOptionsSheet::countBoxesNeverHoldZero()
     MergeOptions options;
     options.startPage = page;
     options.layoutType = 2;
-    COptionsSheet sheet(options, prompts);
+    OptionsDialog sheet(options, prompts);
     sheet.show();
     QLineEdit* edit = box(sheet, name.toLatin1().constData());
     typeInto(edit, typed);
     QCOMPARE(edit->text(), shown);
 }
 
-void TestOptionsSheet::positionButtons_data()
+void TestOptionsDialog::positionButtons_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("column");
@@ -318,19 +318,19 @@ void TestOptionsSheet::positionButtons_data()
     }
 }
 
-void TestOptionsSheet::positionButtons()
+void TestOptionsDialog::positionButtons()
 {
     QFETCH(int, row);
     QFETCH(int, column);
     QFETCH(int, position);
     ScriptedPrompts prompts;
     MergeOptions options;
-    options.startPage = COptionsSheet::PageLayOut;
+    options.startPage = OptionsDialog::PageLayOut;
     options.layoutType = 2;
     options.scalePosition = position == 1 ? 2 : 1;
-    COptionsSheet sheet(options, prompts);
+    OptionsDialog sheet(options, prompts);
     sheet.show();
-    auto* page = static_cast<LayoutOptionsPage*>(sheet.page(COptionsSheet::PageLayOut));
+    auto* page = static_cast<LayoutOptionsPage*>(sheet.page(OptionsDialog::PageLayOut));
     QToolButton* button = page->positionButton(row, column);
     QVERIFY(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
@@ -340,12 +340,12 @@ void TestOptionsSheet::positionButtons()
     QCOMPARE(sheet.result(), int(QDialog::Accepted));
 }
 
-void TestOptionsSheet::pagePageWithoutFileWarnsAndStays()
+void TestOptionsDialog::pagePageWithoutFileWarnsAndStays()
 {
     ScriptedPrompts prompts;
     MergeOptions options;
-    options.startPage = COptionsSheet::Page;
-    COptionsSheet sheet(options, prompts);
+    options.startPage = OptionsDialog::Page;
+    OptionsDialog sheet(options, prompts);
     sheet.show();
     check(sheet, "padOddDocuments")->setChecked(true);
     radio(sheet, "paddingExisting")->click();
@@ -354,9 +354,9 @@ void TestOptionsSheet::pagePageWithoutFileWarnsAndStays()
     // Leaving by a tab: the warning, then the file dialog (cancelled), and the page stays.
     prompts.answerButton(QMessageBox::Ok);
     prompts.answerFile(QString());
-    QVERIFY(!sheet.setActivePage(COptionsSheet::Image));
-    QCOMPARE(sheet.activePageIndex(), int(COptionsSheet::Page));
-    QCOMPARE(sheet.tabs()->currentIndex(), int(COptionsSheet::Page));
+    QVERIFY(!sheet.setActivePage(OptionsDialog::Image));
+    QCOMPARE(sheet.activePageIndex(), int(OptionsDialog::Page));
+    QCOMPARE(sheet.tabs()->currentIndex(), int(OptionsDialog::Page));
     QCOMPARE(prompts.asked().size(), 2);
     QCOMPARE(prompts.asked()[0].kind, ScriptedPrompts::Kind::Message);
     QCOMPARE(prompts.asked()[0].icon, QMessageBox::Warning);
@@ -381,30 +381,30 @@ void TestOptionsSheet::pagePageWithoutFileWarnsAndStays()
     prompts.clear();
     prompts.answerButton(QMessageBox::Ok);
     prompts.answerFile(path);
-    QVERIFY(!sheet.setActivePage(COptionsSheet::Image));
+    QVERIFY(!sheet.setActivePage(OptionsDialog::Image));
     QCOMPARE(box(sheet, "paddingFile")->text(), path);
-    QVERIFY(sheet.setActivePage(COptionsSheet::Image));
+    QVERIFY(sheet.setActivePage(OptionsDialog::Image));
     QCOMPARE(sheet.options().paddingFile, path);
     QCOMPARE(sheet.options().paddingType, 1);
 }
 
-void TestOptionsSheet::pagePageWithoutPaddingMayBeLeft()
+void TestOptionsDialog::pagePageWithoutPaddingMayBeLeft()
 {
     ScriptedPrompts prompts;
     MergeOptions options;
-    options.startPage = COptionsSheet::Page;
+    options.startPage = OptionsDialog::Page;
     options.paddingType = 1;
-    COptionsSheet sheet(options, prompts);
+    OptionsDialog sheet(options, prompts);
     sheet.show();
     QVERIFY(!check(sheet, "padOddDocuments")->isChecked());
     QVERIFY(!radio(sheet, "paddingExisting")->isEnabled());
     QVERIFY(!box(sheet, "paddingFile")->isEnabled());
-    QVERIFY(sheet.setActivePage(COptionsSheet::General));
+    QVERIFY(sheet.setActivePage(OptionsDialog::General));
     QVERIFY(prompts.asked().isEmpty());
     QCOMPARE(sheet.options().paddingType, 1);
 }
 
-void TestOptionsSheet::browseAsksForPasswordUntilItOpens()
+void TestOptionsDialog::browseAsksForPasswordUntilItOpens()
 {
     QTemporaryDir dir;
     const QString locked = dir.filePath(QStringLiteral("locked.pdf"));
@@ -417,15 +417,15 @@ void TestOptionsSheet::browseAsksForPasswordUntilItOpens()
     ScriptedPrompts prompts;
     ScriptedPasswords passwords;
     MergeOptions options;
-    options.startPage = COptionsSheet::Page;
+    options.startPage = OptionsDialog::Page;
     options.padOddDocuments = true;
     options.paddingType = 1;
     options.paddingFile = QStringLiteral("/earlier/pad.pdf");
     options.paddingFilePassword = QStringLiteral("earlier");
-    COptionsSheet sheet(options, prompts);
+    OptionsDialog sheet(options, prompts);
     sheet.setPasswordPrompt(&passwords);
     sheet.show();
-    auto* page = static_cast<PaddingOptionsPage*>(sheet.page(COptionsSheet::Page));
+    auto* page = static_cast<PaddingOptionsPage*>(sheet.page(OptionsDialog::Page));
 
     // Wrong passwords are asked again; a cancel leaves the box as it was.
     prompts.answerFile(locked);
@@ -447,13 +447,13 @@ void TestOptionsSheet::browseAsksForPasswordUntilItOpens()
     QVERIFY(prompts.unexpected().isEmpty());
 }
 
-void TestOptionsSheet::pageScaleAndPageLayoutExcludeEachOther()
+void TestOptionsDialog::pageScaleAndPageLayoutExcludeEachOther()
 {
     ScriptedPrompts prompts;
     MergeOptions options;
-    options.startPage = COptionsSheet::PageLayOut;
+    options.startPage = OptionsDialog::PageLayOut;
     options.layoutType = 1;
-    COptionsSheet sheet(options, prompts);
+    OptionsDialog sheet(options, prompts);
     sheet.show();
     QCheckBox* layout = check(sheet, "pageLayout");
     QCheckBox* scale = check(sheet, "pageScale");
@@ -471,7 +471,7 @@ void TestOptionsSheet::pageScaleAndPageLayoutExcludeEachOther()
     QCOMPARE(sheet.options().layoutType, 0);
 }
 
-void TestOptionsSheet::layoutEnabling_data()
+void TestOptionsDialog::layoutEnabling_data()
 {
     QTest::addColumn<int>("layoutType");
     QTest::addColumn<int>("pagesPerSheet");
@@ -489,7 +489,7 @@ void TestOptionsSheet::layoutEnabling_data()
                                                     "bottomMargin", "leftMargin",     "rightMargin",    "resetMargins"};
 }
 
-void TestOptionsSheet::layoutEnabling()
+void TestOptionsDialog::layoutEnabling()
 {
     QFETCH(int, layoutType);
     QFETCH(int, pagesPerSheet);
@@ -499,10 +499,10 @@ void TestOptionsSheet::layoutEnabling()
                              "resetMargins",  "scalePercent", "scalePosition5", "scalePosition8"};
     ScriptedPrompts prompts;
     MergeOptions options;
-    options.startPage = COptionsSheet::PageLayOut;
+    options.startPage = OptionsDialog::PageLayOut;
     options.layoutType = layoutType;
     options.pagesPerSheet = pagesPerSheet;
-    COptionsSheet sheet(options, prompts);
+    OptionsDialog sheet(options, prompts);
     sheet.show();
     for (const QString& name : all) {
         auto* widget = sheet.findChild<QWidget*>(name);
@@ -513,11 +513,11 @@ void TestOptionsSheet::layoutEnabling()
     QVERIFY(check(sheet, "pageScale")->isEnabled());
 }
 
-void TestOptionsSheet::layoutLengthsAndReset()
+void TestOptionsDialog::layoutLengthsAndReset()
 {
     ScriptedPrompts prompts;
     MergeOptions options;
-    options.startPage = COptionsSheet::PageLayOut;
+    options.startPage = OptionsDialog::PageLayOut;
     options.layoutType = 1;
     options.pagesPerSheet = 4;
     options.gutterX = 0.25;
@@ -526,7 +526,7 @@ void TestOptionsSheet::layoutLengthsAndReset()
     options.bottomMargin = 0.126;
     options.leftMargin = 2;
     options.rightMargin = 3.75;
-    COptionsSheet sheet(options, prompts);
+    OptionsDialog sheet(options, prompts);
     sheet.show();
     QCOMPARE(box(sheet, "gutterX")->text(), QStringLiteral("  0.25"));
     QCOMPARE(box(sheet, "gutterY")->text(), QStringLiteral(" 12.50"));
@@ -554,7 +554,7 @@ void TestOptionsSheet::layoutLengthsAndReset()
     QCOMPARE(sheet.options().gutterY, 12.5);
 }
 
-void TestOptionsSheet::storedValuesOutsideTheLists()
+void TestOptionsDialog::storedValuesOutsideTheLists()
 {
     ScriptedPrompts prompts;
     MergeOptions options;
@@ -565,9 +565,9 @@ void TestOptionsSheet::storedValuesOutsideTheLists()
     options.numberType = 9;
     options.viewerShow = 4;
     options.scalePosition = 12;
-    COptionsSheet sheet(options, prompts);
+    OptionsDialog sheet(options, prompts);
     sheet.show();
-    for (int page = 0; page < COptionsSheet::PageCount; ++page)
+    for (int page = 0; page < OptionsDialog::PageCount; ++page)
         QVERIFY(sheet.setActivePage(page));
     QCOMPARE(list(sheet, "printAllowed")->currentIndex(), 0);
     QCOMPARE(list(sheet, "changesAllowed")->currentIndex(), 0);
@@ -581,12 +581,12 @@ void TestOptionsSheet::storedValuesOutsideTheLists()
     QCOMPARE(sheet.options().scalePosition, 12);
 }
 
-void TestOptionsSheet::securityEnabling()
+void TestOptionsDialog::securityEnabling()
 {
     ScriptedPrompts prompts;
     MergeOptions options;
-    options.startPage = COptionsSheet::Security;
-    COptionsSheet sheet(options, prompts);
+    options.startPage = OptionsDialog::Security;
+    OptionsDialog sheet(options, prompts);
     sheet.show();
     const QStringList openGroup = {"openPassword"};
     const QStringList restrictGroup = {"permissionsPassword", "printAllowed", "changesAllowed", "enableCopying"};
@@ -617,7 +617,7 @@ void TestOptionsSheet::securityEnabling()
     QCOMPARE(sheet.options().requireOpenPassword, false);
 }
 
-void TestOptionsSheet::passwordsTypedTwice_data()
+void TestOptionsDialog::passwordsTypedTwice_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("warning");
@@ -626,17 +626,17 @@ void TestOptionsSheet::passwordsTypedTwice_data()
                                  << "The two permissions passwords are not the same. Please type it again.";
 }
 
-void TestOptionsSheet::passwordsTypedTwice()
+void TestOptionsDialog::passwordsTypedTwice()
 {
     QFETCH(QString, field);
     QFETCH(QString, warning);
     ScriptedPrompts prompts;
     MergeOptions options;
-    options.startPage = COptionsSheet::Security;
+    options.startPage = OptionsDialog::Security;
     options.addSecurity = options.requireOpenPassword = options.restrictPermissions = true;
     options.openPassword = QStringLiteral("stored");
     options.permissionsPassword = QStringLiteral("owner");
-    COptionsSheet sheet(options, prompts);
+    OptionsDialog sheet(options, prompts);
     sheet.show();
     // A stored password opens confirmed.
     QCOMPARE(box(sheet, "openPasswordAgain")->text(), QStringLiteral("stored"));
@@ -664,12 +664,12 @@ void TestOptionsSheet::passwordsTypedTwice()
     QVERIFY(prompts.unexpected().isEmpty());
 }
 
-void TestOptionsSheet::bookmarkRuleIsSaid()
+void TestOptionsDialog::bookmarkRuleIsSaid()
 {
     ScriptedPrompts prompts;
     MergeOptions options;
-    options.startPage = COptionsSheet::Bookmark;
-    COptionsSheet sheet(options, prompts);
+    options.startPage = OptionsDialog::Bookmark;
+    OptionsDialog sheet(options, prompts);
     sheet.show();
     auto* note = control<QLabel>(sheet, "bookmarkRuleNote");
     QVERIFY(note->isVisible());
@@ -678,14 +678,14 @@ void TestOptionsSheet::bookmarkRuleIsSaid()
 }
 
 // The sample shows the number as it will stand on a white page: in the default black, it can be seen.
-void TestOptionsSheet::numberSampleOnAWhitePage()
+void TestOptionsDialog::numberSampleOnAWhitePage()
 {
     ScriptedPrompts prompts;
     MergeOptions options;
-    options.startPage = COptionsSheet::PageNumber;
+    options.startPage = OptionsDialog::PageNumber;
     options.addPageNumbers = true;
     options.fontSize = 40;
-    COptionsSheet sheet(options, prompts);
+    OptionsDialog sheet(options, prompts);
     sheet.show();
     auto* sample = sheet.findChild<PageNumberSample*>();
     QVERIFY(sample);
@@ -700,12 +700,12 @@ void TestOptionsSheet::numberSampleOnAWhitePage()
     QVERIFY2(dark > 10, qPrintable(QString::number(dark)));
 }
 
-void TestOptionsSheet::bookmarkEnabling()
+void TestOptionsDialog::bookmarkEnabling()
 {
     ScriptedPrompts prompts;
     MergeOptions options;
-    options.startPage = COptionsSheet::Bookmark;
-    COptionsSheet sheet(options, prompts);
+    options.startPage = OptionsDialog::Bookmark;
+    OptionsDialog sheet(options, prompts);
     sheet.show();
     const QStringList others = {"pdfIgnore",        "pdfUseFileName", "imageIgnore",
                                 "imageUseFileName", "fileNameAsRoot", "collapseTopLevel"};
@@ -725,15 +725,15 @@ void TestOptionsSheet::bookmarkEnabling()
     QVERIFY(!check(sheet, "pdfRemoveExtension")->isEnabled());
 }
 
-void TestOptionsSheet::macroMenuInsertsAtCaret()
+void TestOptionsDialog::macroMenuInsertsAtCaret()
 {
     ScriptedPrompts prompts;
     MergeOptions options;
-    options.startPage = COptionsSheet::Properties;
+    options.startPage = OptionsDialog::Properties;
     options.subject = QStringLiteral("Report of the year");
-    COptionsSheet sheet(options, prompts);
+    OptionsDialog sheet(options, prompts);
     sheet.show();
-    auto* page = static_cast<PropertiesOptionsPage*>(sheet.page(COptionsSheet::Properties));
+    auto* page = static_cast<PropertiesOptionsPage*>(sheet.page(OptionsDialog::Properties));
     QMenu* menu = page->macroMenu(1);
     QVERIFY(menu);
     QStringList entries;
@@ -762,7 +762,7 @@ void TestOptionsSheet::macroMenuInsertsAtCaret()
     QCOMPARE(sheet.options().subject, QStringLiteral("Report%Date% of the year%Time%"));
 }
 
-void TestOptionsSheet::fontList()
+void TestOptionsDialog::fontList()
 {
     const QStringList choices = PageNumberOptionsPage::fontChoices();
     const QStringList standard = StandardFontNames();
@@ -787,9 +787,9 @@ void TestOptionsSheet::fontList()
     for (const Case& c : cases) {
         ScriptedPrompts prompts;
         MergeOptions options;
-        options.startPage = COptionsSheet::PageNumber;
+        options.startPage = OptionsDialog::PageNumber;
         options.numberFont = c.stored;
-        COptionsSheet sheet(options, prompts);
+        OptionsDialog sheet(options, prompts);
         QComboBox* font = list(sheet, "numberFont");
         QCOMPARE(font->count(), choices.size());
         QCOMPARE(font->currentText(), c.selected);
@@ -800,16 +800,16 @@ void TestOptionsSheet::fontList()
     }
 }
 
-void TestOptionsSheet::numberPreviewAndColour()
+void TestOptionsDialog::numberPreviewAndColour()
 {
     ScriptedPrompts prompts;
     ScriptedColors colors;
     MergeOptions options;
-    options.startPage = COptionsSheet::PageNumber;
+    options.startPage = OptionsDialog::PageNumber;
     options.pageOffset = 4;
     options.numberPrefix = QStringLiteral("p-");
     options.fontColor = 0x102030;
-    COptionsSheet sheet(options, prompts);
+    OptionsDialog sheet(options, prompts);
     sheet.setColorChooser(&colors);
     sheet.show();
     auto* preview = sheet.findChild<PageNumberSample*>();
@@ -844,10 +844,10 @@ void TestOptionsSheet::numberPreviewAndColour()
     QCOMPARE(sheet.options().pageOffset, 14);
 }
 
-void TestOptionsSheet::everyControlHasAName()
+void TestOptionsDialog::everyControlHasAName()
 {
     ScriptedPrompts prompts;
-    COptionsSheet sheet(MergeOptions(), prompts);
+    OptionsDialog sheet(MergeOptions(), prompts);
     sheet.show();
     QStringList nameless;
     const QList<QWidget*> widgets = sheet.findChildren<QWidget*>();
@@ -867,20 +867,20 @@ void TestOptionsSheet::everyControlHasAName()
     QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QStringLiteral(", "))));
 }
 
-void TestOptionsSheet::roundTrip_data()
+void TestOptionsDialog::roundTrip_data()
 {
     QTest::addColumn<int>("page");
     QTest::addColumn<SheetEdit>("edit");
     QTest::addColumn<OptionsEdit>("expect");
 
-    QTest::newRow("general") << int(COptionsSheet::General) << SheetEdit([](COptionsSheet& s) {
+    QTest::newRow("general") << int(OptionsDialog::General) << SheetEdit([](OptionsDialog& s) {
         check(s, "promptIfOutputExists")->setChecked(false);
         check(s, "promptAfterMerge")->setChecked(false);
     }) << OptionsEdit([](MergeOptions& o) {
         o.promptIfOutputExists = false;
         o.promptAfterMerge = false;
     });
-    QTest::newRow("properties") << int(COptionsSheet::Properties) << SheetEdit([](COptionsSheet& s) {
+    QTest::newRow("properties") << int(OptionsDialog::Properties) << SheetEdit([](OptionsDialog& s) {
         typeInto(box(s, "title"), QStringLiteral("Annual report"));
         typeInto(box(s, "subject"), QStringLiteral("Ré sumé"));
         typeInto(box(s, "author"), QStringLiteral("%FirstFile_Author%"));
@@ -891,7 +891,7 @@ void TestOptionsSheet::roundTrip_data()
         o.author = QStringLiteral("%FirstFile_Author%");
         o.keywords = QStringLiteral("a, b");
     });
-    QTest::newRow("security") << int(COptionsSheet::Security) << SheetEdit([](COptionsSheet& s) {
+    QTest::newRow("security") << int(OptionsDialog::Security) << SheetEdit([](OptionsDialog& s) {
         check(s, "addSecurity")->setChecked(true);
         check(s, "requireOpenPassword")->setChecked(true);
         typeInto(box(s, "openPassword"), QStringLiteral("open up"));
@@ -910,7 +910,7 @@ void TestOptionsSheet::roundTrip_data()
         o.printAllowed = 2;
         o.changesAllowed = 3;
     });
-    QTest::newRow("bookmark") << int(COptionsSheet::Bookmark) << SheetEdit([](COptionsSheet& s) {
+    QTest::newRow("bookmark") << int(OptionsDialog::Bookmark) << SheetEdit([](OptionsDialog& s) {
         check(s, "createBookmarks")->setChecked(true);
         radio(s, "pdfUseFileName")->setChecked(true);
         check(s, "pdfRemoveExtension")->setChecked(true);
@@ -922,7 +922,7 @@ void TestOptionsSheet::roundTrip_data()
         o.createBookmarks = o.namePdfWithoutBookmarks = o.stripPdfExtension = o.nameImageFiles = o.stripImageExtension =
             o.fileNameAsRoot = o.collapseTopLevel = true;
     });
-    QTest::newRow("page number") << int(COptionsSheet::PageNumber) << SheetEdit([](COptionsSheet& s) {
+    QTest::newRow("page number") << int(OptionsDialog::PageNumber) << SheetEdit([](OptionsDialog& s) {
         check(s, "addPageNumbers")->setChecked(true);
         typeInto(box(s, "pageBegin"), QStringLiteral("3"));
         typeInto(box(s, "pageEnd"), QStringLiteral("250"));
@@ -944,7 +944,7 @@ void TestOptionsSheet::roundTrip_data()
         o.isStandardFont = true;
         o.fontSize = 14;
     });
-    QTest::newRow("viewer") << int(COptionsSheet::Viewer) << SheetEdit([](COptionsSheet& s) {
+    QTest::newRow("viewer") << int(OptionsDialog::Viewer) << SheetEdit([](OptionsDialog& s) {
         setList(list(s, "viewerShow"), QStringLiteral("Show the thumbnail panel"));
         setList(list(s, "magnification"), QStringLiteral("175%"));
         typeInto(box(s, "openToPage"), QStringLiteral("42"));
@@ -957,18 +957,18 @@ void TestOptionsSheet::roundTrip_data()
         o.openToPage = 42;
         o.hideMenuBar = o.hideToolBars = o.hideWindowControls = o.fitWindow = o.centerWindow = o.fullScreen = true;
     });
-    QTest::newRow("page") << int(COptionsSheet::Page) << SheetEdit([](COptionsSheet& s) {
+    QTest::newRow("page") << int(OptionsDialog::Page) << SheetEdit([](OptionsDialog& s) {
         check(s, "padOddDocuments")->setChecked(true);
         radio(s, "paddingBlank")->setChecked(true);
     }) << OptionsEdit([](MergeOptions& o) { o.padOddDocuments = true; });
-    QTest::newRow("image") << int(COptionsSheet::Image) << SheetEdit([](COptionsSheet& s) {
+    QTest::newRow("image") << int(OptionsDialog::Image) << SheetEdit([](OptionsDialog& s) {
         typeInto(box(s, "imageDpi"), QStringLiteral("600"));
         check(s, "firstTiffImageOnly")->setChecked(true);
     }) << OptionsEdit([](MergeOptions& o) {
         o.imageDpi = 600;
         o.firstTiffImageOnly = true;
     });
-    QTest::newRow("page layout") << int(COptionsSheet::PageLayOut) << SheetEdit([](COptionsSheet& s) {
+    QTest::newRow("page layout") << int(OptionsDialog::PageLayOut) << SheetEdit([](OptionsDialog& s) {
         check(s, "pageLayout")->setChecked(true);
         setList(list(s, "pagesPerSheet"), QStringLiteral("6"));
         setList(list(s, "pageSize"), QStringLiteral("Reduce the source page size"));
@@ -991,29 +991,29 @@ void TestOptionsSheet::roundTrip_data()
         o.leftMargin = 1;
         o.rightMargin = 2.25;
     });
-    QTest::newRow("page scale") << int(COptionsSheet::PageLayOut) << SheetEdit([](COptionsSheet& s) {
+    QTest::newRow("page scale") << int(OptionsDialog::PageLayOut) << SheetEdit([](OptionsDialog& s) {
         check(s, "pageScale")->setChecked(true);
         typeInto(box(s, "scalePercent"), QStringLiteral("75"));
-        QTest::mouseClick(static_cast<LayoutOptionsPage*>(s.page(COptionsSheet::PageLayOut))->positionButton(3, 1),
+        QTest::mouseClick(static_cast<LayoutOptionsPage*>(s.page(OptionsDialog::PageLayOut))->positionButton(3, 1),
                           Qt::LeftButton);
     }) << OptionsEdit([](MergeOptions& o) {
         o.layoutType = 2;
         o.scalePercent = 75;
         o.scalePosition = 8;
     });
-    QTest::newRow("start up") << int(COptionsSheet::StartUp)
-                              << SheetEdit([](COptionsSheet& s) { check(s, "autoRun")->setChecked(true); })
+    QTest::newRow("start up") << int(OptionsDialog::StartUp)
+                              << SheetEdit([](OptionsDialog& s) { check(s, "autoRun")->setChecked(true); })
                               << OptionsEdit([](MergeOptions& o) { o.autoRun = true; });
 }
 
-void TestOptionsSheet::roundTrip()
+void TestOptionsDialog::roundTrip()
 {
     QFETCH(int, page);
     QFETCH(SheetEdit, edit);
     QFETCH(OptionsEdit, expect);
     Harness h;
     h.frame->options().startPage = page;
-    h.runOptions([&](COptionsSheet& sheet) {
+    h.runOptions([&](OptionsDialog& sheet) {
         edit(sheet);
         // Leaving the page stores it as OK does.
         QVERIFY(sheet.setActivePage(page == 0 ? 1 : 0));
@@ -1031,27 +1031,27 @@ void TestOptionsSheet::roundTrip()
     QCOMPARE(h.desktop.startWithLogin.value(0, !expected.autoRun), expected.autoRun);
 }
 
-void TestOptionsSheet::cancelKeepsTheOptions()
+void TestOptionsDialog::cancelKeepsTheOptions()
 {
     Harness h;
-    h.runOptions([](COptionsSheet& sheet) {
+    h.runOptions([](OptionsDialog& sheet) {
         check(sheet, "promptAfterMerge")->setChecked(false);
-        QVERIFY(sheet.setActivePage(COptionsSheet::Image));
+        QVERIFY(sheet.setActivePage(OptionsDialog::Image));
         sheet.reject();
     });
     QCOMPARE(h.frame->options(), MergeOptions());
     QVERIFY(!QFile::exists(h.perUserOptions()));
 }
 
-void TestOptionsSheet::confirmedOptionsSurviveQuitAndRestart()
+void TestOptionsDialog::confirmedOptionsSurviveQuitAndRestart()
 {
     Harness h;
-    h.runOptions([](COptionsSheet& sheet) {
-        QVERIFY(sheet.setActivePage(COptionsSheet::Properties));
+    h.runOptions([](OptionsDialog& sheet) {
+        QVERIFY(sheet.setActivePage(OptionsDialog::Properties));
         typeInto(box(sheet, "title"), QStringLiteral("Merged"));
-        QVERIFY(sheet.setActivePage(COptionsSheet::Image));
+        QVERIFY(sheet.setActivePage(OptionsDialog::Image));
         typeInto(box(sheet, "imageDpi"), QStringLiteral("150"));
-        QVERIFY(sheet.setActivePage(COptionsSheet::PageLayOut));
+        QVERIFY(sheet.setActivePage(OptionsDialog::PageLayOut));
         check(sheet, "pageLayout")->click();
         setList(list(sheet, "pagesPerSheet"), QStringLiteral("4"));
         sheet.accept();
@@ -1060,17 +1060,17 @@ void TestOptionsSheet::confirmedOptionsSurviveQuitAndRestart()
     QCOMPARE(confirmed.title, QStringLiteral("Merged"));
     QCOMPARE(confirmed.imageDpi, 150);
     QCOMPARE(confirmed.pagesPerSheet, 4);
-    QCOMPARE(confirmed.startPage, int(COptionsSheet::PageLayOut));
-    QCOMPARE(h.frame->statusPanes()->paneText(CMainFrame::PaneImageDpi), QStringLiteral("[Image DPI: 150]"));
-    QCOMPARE(h.frame->statusPanes()->paneText(CMainFrame::PanePageLayout), QStringLiteral("[Page layout: 4]"));
+    QCOMPARE(confirmed.startPage, int(OptionsDialog::PageLayOut));
+    QCOMPARE(h.frame->statusPanes()->paneText(MainWindow::PaneImageDpi), QStringLiteral("[Image DPI: 150]"));
+    QCOMPARE(h.frame->statusPanes()->paneText(MainWindow::PanePageLayout), QStringLiteral("[Page layout: 4]"));
 
     h.prompts.answerButton(QMessageBox::Yes);
     QVERIFY(h.frame->close());
     MergeFileList files;
-    CMainFrame restarted(files, h.prompts, h.desktop, h.frame->paths());
+    MainWindow restarted(files, h.prompts, h.desktop, h.frame->paths());
     QCOMPARE(restarted.options(), confirmed);
-    QCOMPARE(restarted.statusPanes()->paneText(CMainFrame::PaneImageDpi), QStringLiteral("[Image DPI: 150]"));
+    QCOMPARE(restarted.statusPanes()->paneText(MainWindow::PaneImageDpi), QStringLiteral("[Image DPI: 150]"));
 }
 
-QTEST_MAIN(TestOptionsSheet)
-#include "tst_optionssheet.moc"
+QTEST_MAIN(TestOptionsDialog)
+#include "tst_optionsdialog.moc"

@@ -1,4 +1,4 @@
-#include "app/aboutdlg.h"
+#include "app/aboutdialog.h"
 
 #include "app/desktopactions.h"
 #include "controls/linklabel.h"
@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CAboutDlg::CAboutDlg(DesktopActions& desktop, QWidget* parent) : QDialog(parent), m_desktop(desktop)
+AboutDialog::AboutDialog(DesktopActions& desktop, QWidget* parent) : QDialog(parent), m_desktop(desktop)
 {
     setObjectName(QStringLiteral("aboutDialog"));
     setWindowTitle(tr("About %1").arg(ProductInfo::name()));

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-class COptionsPage;
+class OptionsPage;
 class QTabWidget;
 class QVBoxLayout;
 class UserPrompts;
@@ -26,7 +26,7 @@ public:
 
 // The modal sheet in which every merge option is edited, on a copy of the options. Each page shows its part of
 // the copy when it is first shown and writes it back when it is left or the sheet is confirmed.
-class COptionsSheet : public QDialog
+class OptionsDialog : public QDialog
 {
     Q_OBJECT
 public:
@@ -45,13 +45,13 @@ public:
     };
 
     // Opens at options.startPage (the first page when that is out of range).
-    COptionsSheet(const MergeOptions& options, UserPrompts& prompts, QWidget* parent = nullptr);
-    ~COptionsSheet() override;
+    OptionsDialog(const MergeOptions& options, UserPrompts& prompts, QWidget* parent = nullptr);
+    ~OptionsDialog() override;
 
     // The sheet's copy; after OK or Cancel its start page is the page that was active.
     const MergeOptions& options() const { return m_options; }
 
-    COptionsPage* page(int index) const { return m_pages.value(index); }
+    OptionsPage* page(int index) const { return m_pages.value(index); }
     int activePageIndex() const { return m_current; }
     // Moves to another page as a click on its tab does; false when the page being left kept the focus.
     bool setActivePage(int index);
@@ -77,7 +77,7 @@ private:
     MergeOptions m_options;
     UserPrompts& m_prompts;
     QTabWidget* m_tabs = nullptr;
-    QList<COptionsPage*> m_pages;
+    QList<OptionsPage*> m_pages;
     QList<bool> m_shown;
     int m_current = 0;
     bool m_switchingBack = false;
@@ -88,11 +88,11 @@ private:
 };
 
 // One page of the sheet.
-class COptionsPage : public QWidget
+class OptionsPage : public QWidget
 {
     Q_OBJECT
 public:
-    COptionsPage(COptionsSheet& sheet, const QString& title);
+    OptionsPage(OptionsDialog& sheet, const QString& title);
     const QString& title() const { return m_title; }
     // Shows the page's part of options.
     virtual void showOptions(const MergeOptions& options) = 0;
@@ -100,9 +100,9 @@ public:
     virtual bool storeOptions(MergeOptions& options) = 0;
 
 protected:
-    COptionsSheet& sheet() const { return m_sheet; }
+    OptionsDialog& sheet() const { return m_sheet; }
 
 private:
-    COptionsSheet& m_sheet;
+    OptionsDialog& m_sheet;
     QString m_title;
 };

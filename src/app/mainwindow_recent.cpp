@@ -1,5 +1,5 @@
 // The frame's memory of list files and folders between sessions: File > Recent Lists and where file dialogs open.
-#include "app/mainframe.h"
+#include "app/mainwindow.h"
 #include "app/userprompts.h"
 #include "platform/appfolders.h"
 
@@ -8,14 +8,14 @@
 #include <QFileInfo>
 #include <QMenu>
 
-void CMainFrame::buildRecentListsMenu(QMenu* file)
+void MainWindow::buildRecentListsMenu(QMenu* file)
 {
     m_recentListsMenu = file->addMenu(tr("Recent &Lists"));
     m_recentListsMenu->setObjectName(QStringLiteral("menuRecentLists"));
     fillRecentListsMenu();
 }
 
-void CMainFrame::fillRecentListsMenu()
+void MainWindow::fillRecentListsMenu()
 {
     if (!m_recentListsMenu)
         return;
@@ -50,7 +50,7 @@ void CMainFrame::fillRecentListsMenu()
     });
 }
 
-void CMainFrame::importRecentList(const QString& path)
+void MainWindow::importRecentList(const QString& path)
 {
     if (!QFileInfo(path).isFile()) {
         m_prompts.message(this, QMessageBox::Critical,
@@ -64,7 +64,7 @@ void CMainFrame::importRecentList(const QString& path)
     importListFrom(path);
 }
 
-void CMainFrame::rememberList(const QString& path)
+void MainWindow::rememberList(const QString& path)
 {
     m_recent.addList(path);
     m_recent.useFile(RecentPlaces::Purpose::Lists, path);
@@ -72,13 +72,13 @@ void CMainFrame::rememberList(const QString& path)
     fillRecentListsMenu();
 }
 
-void CMainFrame::rememberFolder(RecentPlaces::Purpose purpose, const QString& path, bool isFolder)
+void MainWindow::rememberFolder(RecentPlaces::Purpose purpose, const QString& path, bool isFolder)
 {
     m_recent.useFile(purpose, path, isFolder);
     storeRecentPlaces();
 }
 
-void CMainFrame::storeRecentPlaces()
+void MainWindow::storeRecentPlaces()
 {
     // A convenience only: when it cannot be kept, the program works on and starts without it next time; the
     // options, which matter, report a failed write.

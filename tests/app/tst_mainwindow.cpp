@@ -1,9 +1,9 @@
-#include "app/aboutdlg.h"
+#include "app/aboutdialog.h"
 #include "app/application.h"
 #include "app/desktopactions.h"
 #include "app/filelistmodel.h"
-#include "app/mainframe.h"
 #include "app/mainview.h"
+#include "app/mainwindow.h"
 #include "app/userprompts.h"
 #include "controls/filetableview.h"
 #include "controls/iconbutton.h"
@@ -34,30 +34,30 @@
 #include <memory>
 
 using StringMap = QMap<QString, QString>;
-Q_DECLARE_METATYPE(CMergeFileItem)
+Q_DECLARE_METATYPE(MergeFileItem)
 
 namespace {
 
 // An entry as probing leaves it, without touching any file.
-CMergeFileItem entry(const QString& name, int pages = 3, int accessible = 1, const QString& password = QString())
+MergeFileItem entry(const QString& name, int pages = 3, int accessible = 1, const QString& password = QString())
 {
-    CMergeFileItem item;
+    MergeFileItem item;
     item.FileName = name;
     item.FilePath = QStringLiteral("/data/") + name;
     item.FileSize = 2048;
     item.FilePageCount = pages;
     item.Accessible = accessible;
     item.FilePassword = password;
-    item.StateIcon = accessible ? CMergeFileItem::IconPdfReady : CMergeFileItem::IconPdfLocked;
+    item.StateIcon = accessible ? MergeFileItem::IconPdfReady : MergeFileItem::IconPdfLocked;
     if (!accessible)
         item.Method.Type = MergeMethodType::NotAvailable;
     return item;
 }
 
-CMergeFileItem unreadableEntry(const QString& name)
+MergeFileItem unreadableEntry(const QString& name)
 {
-    CMergeFileItem item = entry(name, 0);
-    item.StateIcon = CMergeFileItem::IconPdfUnreadable;
+    MergeFileItem item = entry(name, 0);
+    item.StateIcon = MergeFileItem::IconPdfUnreadable;
     item.Method.Type = MergeMethodType::NotAvailable;
     return item;
 }
@@ -73,7 +73,7 @@ QStringList names(int count)
 QStringList listNames(const MergeFileList& list)
 {
     QStringList result;
-    for (const CMergeFileItem& item : list)
+    for (const MergeFileItem& item : list)
         result.append(item.FileName);
     return result;
 }
@@ -86,11 +86,11 @@ struct Harness
     MergeFileList list;
     ScriptedPrompts prompts;
     RecordingDesktopActions desktop;
-    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<MainWindow> frame;
 
-    FramePaths paths() const
+    AppPaths paths() const
     {
-        FramePaths p;
+        AppPaths p;
         p.startupOptions = dir.filePath(QStringLiteral("startup/options.ini"));
         p.settingsFolder = dir.filePath(QStringLiteral("user/"));
         p.helpFile = dir.filePath(QStringLiteral("program/help.pdf"));
@@ -103,9 +103,9 @@ struct Harness
         QDir(dir.path()).mkpath(QStringLiteral("user"));
     }
 
-    CMainFrame& open()
+    MainWindow& open()
     {
-        frame = std::make_unique<CMainFrame>(list, prompts, desktop, paths());
+        frame = std::make_unique<MainWindow>(list, prompts, desktop, paths());
         frame->resize(900, 540);
         frame->show();
         if (!QTest::qWaitForWindowExposed(frame.get()))
@@ -113,18 +113,18 @@ struct Harness
         return *frame;
     }
 
-    CMainFrame& openWith(const QList<CMergeFileItem>& items)
+    MainWindow& openWith(const QList<MergeFileItem>& items)
     {
         open();
-        for (const CMergeFileItem& item : items)
+        for (const MergeFileItem& item : items)
             list.append(item);
         frame->view()->refill();
         return *frame;
     }
 
-    CMainFrame& openWithNames(int count)
+    MainWindow& openWithNames(int count)
     {
-        QList<CMergeFileItem> items;
+        QList<MergeFileItem> items;
         for (const QString& name : names(count))
             items.append(entry(name));
         return openWith(items);
@@ -175,10 +175,10 @@ const QMap<QString, QStringList>& actionsByFlag()
 }
 
 // A window whose options sheet is confirmed at once, with a title typed in and start at login turned on.
-class ConfirmingFrame : public CMainFrame
+class ConfirmingWindow : public MainWindow
 {
 public:
-    using CMainFrame::CMainFrame;
+    using MainWindow::MainWindow;
     int shownAtPage = -1;
     MergeOptions shown;
 
@@ -194,7 +194,7 @@ public:
 
 } // namespace
 
-class TestMainFrame : public QObject
+class TestMainWindow : public QObject
 {
     Q_OBJECT
 private slots:
@@ -229,13 +229,13 @@ private slots:
         QTemporaryDir dir;
         ScriptedPrompts prompts;
         RecordingDesktopActions desktop;
-        FramePaths paths;
+        AppPaths paths;
         paths.startupOptions = dir.filePath(QStringLiteral("options.ini"));
         paths.settingsFolder = dir.path() + QLatin1Char('/');
         Application app(prompts, desktop, paths);
         app.list().append(entry(QStringLiteral("left-over.pdf")));
         QVERIFY(app.initInstance());
-        CMainFrame* frame = app.mainFrame();
+        MainWindow* frame = app.mainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(frame));
         QCOMPARE(frame->windowTitle(), QStringLiteral("Vellumo"));
         QVERIFY(!frame->windowIcon().isNull());
@@ -250,19 +250,19 @@ private slots:
 
     void commandStates_data()
     {
-        QTest::addColumn<QList<CMergeFileItem>>("items");
+        QTest::addColumn<QList<MergeFileItem>>("items");
         QTest::addColumn<QList<int>>("selected");
         QTest::addColumn<QStringList>("on"); // switches expected on besides "always"
         QTest::addColumn<QString>("count");
         QTest::addColumn<QString>("selectedName");
 
         const auto plain = [](int n) {
-            QList<CMergeFileItem> items;
+            QList<MergeFileItem> items;
             for (const QString& name : names(n))
                 items.append(entry(name));
             return items;
         };
-        QTest::newRow("empty") << QList<CMergeFileItem>() << QList<int>() << QStringList() << "Total 0 Items" << "";
+        QTest::newRow("empty") << QList<MergeFileItem>() << QList<int>() << QStringList() << "Total 0 Items" << "";
         QTest::newRow("one row, none selected")
             << plain(1) << QList<int>() << QStringList{"listNotEmpty"} << "Total 1 Items" << "";
         QTest::newRow("one row selected")
@@ -283,7 +283,7 @@ private slots:
                                       << QStringList{"listNotEmpty", "itemSelected", "mergeMethod", "canMoveDown"}
                                       << "Total 5 Items" << "f0.pdf";
 
-        QList<CMergeFileItem> locked = plain(3);
+        QList<MergeFileItem> locked = plain(3);
         locked[1] = entry(QStringLiteral("secret.pdf"), -1, 0, QStringLiteral("Locked"));
         QTest::newRow("locked row") << locked << QList<int>{1}
                                     << QStringList{"listNotEmpty", "itemSelected", "password",
@@ -293,12 +293,12 @@ private slots:
             << locked << QList<int>{0, 1} << QStringList{"listNotEmpty", "itemSelected", "mergeMethod", "canMoveDown"}
             << "Total 3 Items"
             << "f0.pdf";
-        QList<CMergeFileItem> broken = plain(2);
+        QList<MergeFileItem> broken = plain(2);
         broken[1] = unreadableEntry(QStringLiteral("broken.pdf"));
         QTest::newRow("unreadable row") << broken << QList<int>{1}
                                         << QStringList{"listNotEmpty", "itemSelected", "canMoveUp"} << "Total 2 Items"
                                         << "broken.pdf";
-        QList<CMergeFileItem> unlocked = plain(2);
+        QList<MergeFileItem> unlocked = plain(2);
         unlocked[0] = entry(QStringLiteral("opened.pdf"), 4, 1, QStringLiteral("pw"));
         QTest::newRow("opened with a password")
             << unlocked << QList<int>{0} << QStringList{"listNotEmpty", "itemSelected", "mergeMethod", "canMoveDown"}
@@ -306,7 +306,7 @@ private slots:
     }
     void commandStates()
     {
-        QFETCH(QList<CMergeFileItem>, items);
+        QFETCH(QList<MergeFileItem>, items);
         QFETCH(QList<int>, selected);
         QFETCH(QStringList, on);
         QFETCH(QString, count);
@@ -325,8 +325,8 @@ private slots:
                          qPrintable(QStringLiteral("%1 should be %2").arg(name, expected ? "on" : "off")));
             }
         }
-        QCOMPARE(h.pane(CMainFrame::PaneItemCount), count);
-        QCOMPARE(h.pane(CMainFrame::PaneSelected), selectedName);
+        QCOMPARE(h.pane(MainWindow::PaneItemCount), count);
+        QCOMPARE(h.pane(MainWindow::PaneSelected), selectedName);
         QCOMPARE(h.frame->commandFlags().itemSelected != 0, on.contains(QStringLiteral("itemSelected")));
         QCOMPARE(h.frame->commandFlags().addFiles, 1);
         QCOMPARE(h.frame->commandFlags().options, 1);
@@ -340,14 +340,14 @@ private slots:
         const QRect row3 = list->visualRect(h.view()->model()->index(3, 1));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row3.center());
         QCOMPARE(h.view()->selectedRows(), QList<int>{3});
-        QCOMPARE(h.pane(CMainFrame::PaneSelected), QStringLiteral("f3.pdf"));
+        QCOMPARE(h.pane(MainWindow::PaneSelected), QStringLiteral("f3.pdf"));
         QVERIFY(h.enabled("toolMoveUp"));
         QVERIFY(!h.enabled("toolMoveDown"));
         // Keyboard: up one row.
         QTest::keyClick(list, Qt::Key_Up);
         QCOMPARE(h.view()->selectedRows(), QList<int>{2});
         QVERIFY(h.enabled("toolMoveDown"));
-        QCOMPARE(h.pane(CMainFrame::PaneSelected), QStringLiteral("f2.pdf"));
+        QCOMPARE(h.pane(MainWindow::PaneSelected), QStringLiteral("f2.pdf"));
     }
 
     void moves_data()
@@ -399,7 +399,7 @@ private slots:
         FileListModel* model = h.view()->model();
         for (int row = 0; row < rows; ++row)
             QCOMPARE(model->data(model->index(row, int(ListColumn::Name))).toString(), expected.at(row));
-        QCOMPARE(h.pane(CMainFrame::PaneSelected), expected.at(selectedAfter.first()));
+        QCOMPARE(h.pane(MainWindow::PaneSelected), expected.at(selectedAfter.first()));
     }
 
     void removal_data()
@@ -431,15 +431,15 @@ private slots:
         QCOMPARE(listNames(h.list), left);
         QCOMPARE(h.view()->model()->rowCount(), left.size());
         QCOMPARE(h.view()->firstSelectedRow(), selectedAfter);
-        QCOMPARE(h.pane(CMainFrame::PaneItemCount), QStringLiteral("Total %1 Items").arg(left.size()));
+        QCOMPARE(h.pane(MainWindow::PaneItemCount), QStringLiteral("Total %1 Items").arg(left.size()));
         if (selectedAfter < 0) {
-            QCOMPARE(h.pane(CMainFrame::PaneSelected), QString());
+            QCOMPARE(h.pane(MainWindow::PaneSelected), QString());
             QVERIFY(!h.enabled("menuRemove"));
             QVERIFY(!h.enabled("menuRemoveAll"));
             QCOMPARE(h.view()->pageLabel()->text(), QStringLiteral("/0"));
         } else {
             QCOMPARE(h.view()->listView()->currentIndex().row(), selectedAfter);
-            QCOMPARE(h.pane(CMainFrame::PaneSelected), left.at(selectedAfter));
+            QCOMPARE(h.pane(MainWindow::PaneSelected), left.at(selectedAfter));
             QCOMPARE(h.view()->pageLabel()->text(), QStringLiteral("/3"));
         }
         QVERIFY(h.prompts.asked().isEmpty());
@@ -469,7 +469,7 @@ private slots:
         QCOMPARE(asked.buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(h.list.size(), rowsAfter);
         QCOMPARE(h.view()->model()->rowCount(), rowsAfter);
-        QCOMPARE(h.pane(CMainFrame::PaneItemCount), QStringLiteral("Total %1 Items").arg(rowsAfter));
+        QCOMPARE(h.pane(MainWindow::PaneItemCount), QStringLiteral("Total %1 Items").arg(rowsAfter));
         QCOMPARE(h.enabled("toolRemoveAll"), rowsAfter > 0);
     }
 
@@ -525,9 +525,9 @@ private slots:
         QTest::addColumn<QString>("layoutText");
 
         QTest::newRow("defaults") << QMap<QString, QString>()
-                                  << QList<int>{CMainFrame::PaneProperties, CMainFrame::PaneSecurity,
-                                                CMainFrame::PaneBookmark,   CMainFrame::PanePageNumber,
-                                                CMainFrame::PaneAddPage,    CMainFrame::PanePageLayout}
+                                  << QList<int>{MainWindow::PaneProperties, MainWindow::PaneSecurity,
+                                                MainWindow::PaneBookmark,   MainWindow::PanePageNumber,
+                                                MainWindow::PaneAddPage,    MainWindow::PanePageLayout}
                                   << "[Image DPI: 300]" << " [Page layout:100%]    ";
         QTest::newRow("everything on, pages per sheet")
             << QMap<QString, QString>{{"title", "T"},   {"security", "1"}, {"bookmarks", "1"}, {"numbers", "1"},
@@ -535,8 +535,8 @@ private slots:
             << QList<int>() << "[Image DPI: 150]" << "[Page layout: 4]";
         QTest::newRow("keywords alone, scaling")
             << QMap<QString, QString>{{"keywords", "k"}, {"layout", "2"}, {"scale", "80"}}
-            << QList<int>{CMainFrame::PaneSecurity, CMainFrame::PaneBookmark, CMainFrame::PanePageNumber,
-                          CMainFrame::PaneAddPage}
+            << QList<int>{MainWindow::PaneSecurity, MainWindow::PaneBookmark, MainWindow::PanePageNumber,
+                          MainWindow::PaneAddPage}
             << "[Image DPI: 300]" << "[Page Scale: 80%]";
     }
     void optionPanes()
@@ -562,24 +562,24 @@ private slots:
         QVERIFY(o.save(h.paths().startupOptions));
         h.open();
 
-        for (int pane = 0; pane < CMainFrame::PaneCount; ++pane)
+        for (int pane = 0; pane < MainWindow::PaneCount; ++pane)
             QVERIFY2(h.frame->statusPanes()->isPaneGreyed(pane) == greyed.contains(pane),
                      qPrintable(QStringLiteral("pane %1").arg(pane)));
-        QCOMPARE(h.pane(CMainFrame::PaneImageDpi), dpiText);
-        QCOMPARE(h.pane(CMainFrame::PanePageLayout), layoutText);
-        QCOMPARE(h.pane(CMainFrame::PaneView), QStringLiteral("[View]"));
-        QCOMPARE(h.pane(CMainFrame::PaneProperties), QStringLiteral(" [Properties] "));
+        QCOMPARE(h.pane(MainWindow::PaneImageDpi), dpiText);
+        QCOMPARE(h.pane(MainWindow::PanePageLayout), layoutText);
+        QCOMPARE(h.pane(MainWindow::PaneView), QStringLiteral("[View]"));
+        QCOMPARE(h.pane(MainWindow::PaneProperties), QStringLiteral(" [Properties] "));
     }
 
     void paneDoubleClickOpensOptionsOnItsPage_data()
     {
         QTest::addColumn<int>("pane");
         QTest::addColumn<int>("startPage");
-        QTest::newRow("properties") << int(CMainFrame::PaneProperties) << 1;
-        QTest::newRow("image") << int(CMainFrame::PaneImageDpi) << 7;
-        QTest::newRow("page layout") << int(CMainFrame::PanePageLayout) << 8;
-        QTest::newRow("item count does nothing") << int(CMainFrame::PaneItemCount) << -1;
-        QTest::newRow("selected file does nothing") << int(CMainFrame::PaneSelected) << -1;
+        QTest::newRow("properties") << int(MainWindow::PaneProperties) << 1;
+        QTest::newRow("image") << int(MainWindow::PaneImageDpi) << 7;
+        QTest::newRow("page layout") << int(MainWindow::PanePageLayout) << 8;
+        QTest::newRow("item count does nothing") << int(MainWindow::PaneItemCount) << -1;
+        QTest::newRow("selected file does nothing") << int(MainWindow::PaneSelected) << -1;
     }
     void paneDoubleClickOpensOptionsOnItsPage()
     {
@@ -619,19 +619,19 @@ private slots:
         MergeOptions perUser;
         perUser.imageDpi = 200;
         QVERIFY(perUser.save(h.paths().settingsFolder + QStringLiteral("options.ini")));
-        ConfirmingFrame frame(h.list, h.prompts, h.desktop, h.paths());
+        ConfirmingWindow frame(h.list, h.prompts, h.desktop, h.paths());
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
-        QVERIFY(frame.statusPanes()->isPaneGreyed(CMainFrame::PaneProperties));
+        QVERIFY(frame.statusPanes()->isPaneGreyed(MainWindow::PaneProperties));
 
-        StatusPane* image = frame.statusPanes()->pane(CMainFrame::PaneImageDpi);
+        StatusPane* image = frame.statusPanes()->pane(MainWindow::PaneImageDpi);
         QTest::mouseDClick(image, Qt::LeftButton, Qt::NoModifier, image->rect().center());
 
         // The sheet opened on the image page, over the options just read from the per-user file.
         QCOMPARE(frame.shownAtPage, 7);
         QCOMPARE(frame.shown.imageDpi, 200);
-        QVERIFY(!frame.statusPanes()->isPaneGreyed(CMainFrame::PaneProperties));
-        QCOMPARE(frame.statusPanes()->paneText(CMainFrame::PaneImageDpi), QStringLiteral("[Image DPI: 200]"));
+        QVERIFY(!frame.statusPanes()->isPaneGreyed(MainWindow::PaneProperties));
+        QCOMPARE(frame.statusPanes()->paneText(MainWindow::PaneImageDpi), QStringLiteral("[Image DPI: 200]"));
         QCOMPARE(h.desktop.startWithLogin, QList<bool>{true});
         MergeOptions saved;
         QVERIFY(saved.load(h.paths().settingsFolder + QStringLiteral("options.ini")));
@@ -653,18 +653,18 @@ private slots:
     {
         QFETCH(bool, blocked);
         Harness h;
-        FramePaths paths = h.paths();
+        AppPaths paths = h.paths();
         paths.settingsFolder = h.dir.filePath(QStringLiteral("config/Vellumo/"));
         if (blocked) {
             QFile block(h.dir.filePath(QStringLiteral("config")));
             QVERIFY(block.open(QIODevice::WriteOnly));
         }
-        ConfirmingFrame frame(h.list, h.prompts, h.desktop, paths);
+        ConfirmingWindow frame(h.list, h.prompts, h.desktop, paths);
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
         if (blocked)
             h.prompts.answerButton(QMessageBox::Ok);
-        StatusPane* image = frame.statusPanes()->pane(CMainFrame::PaneImageDpi);
+        StatusPane* image = frame.statusPanes()->pane(MainWindow::PaneImageDpi);
         QTest::mouseDClick(image, Qt::LeftButton, Qt::NoModifier, image->rect().center());
 
         QVERIFY(h.prompts.unexpected().isEmpty());
@@ -689,7 +689,7 @@ private slots:
     void optionsOfAnEarlierVersionAreTakenOver()
     {
         Harness h;
-        FramePaths paths = h.paths();
+        AppPaths paths = h.paths();
         paths.startupOptions = h.dir.filePath(QStringLiteral("config/Vellumo/options.ini"));
         paths.legacyOptions = h.dir.filePath(QStringLiteral("Documents/Korvane Software/Durudi/options.ini"));
         MergeOptions earlier;
@@ -698,7 +698,7 @@ private slots:
         QVERIFY(QDir().mkpath(QFileInfo(paths.legacyOptions).absolutePath()));
         QVERIFY(earlier.save(paths.legacyOptions));
 
-        CMainFrame frame(h.list, h.prompts, h.desktop, paths);
+        MainWindow frame(h.list, h.prompts, h.desktop, paths);
         QCOMPARE(frame.options().imageDpi, 150);
         QCOMPARE(frame.options().fontColor, 16777215);
         QVERIFY(!QFileInfo::exists(paths.legacyOptions));
@@ -710,33 +710,33 @@ private slots:
 
     void rowTexts_data()
     {
-        QTest::addColumn<CMergeFileItem>("item");
+        QTest::addColumn<MergeFileItem>("item");
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<int>("icon");
 
         QTest::newRow("ready") << entry(QStringLiteral("a.pdf"), 12)
                                << QStringList{"a.pdf", "12", "Whole", "", "2.00 KB", "/data/a.pdf", ""}
-                               << int(CMergeFileItem::IconPdfReady);
+                               << int(MergeFileItem::IconPdfReady);
         QTest::newRow("locked") << entry(QStringLiteral("l.pdf"), -1, 0, QStringLiteral("Locked"))
                                 << QStringList{"l.pdf", "Unknown", "N/A", "Locked", "2.00 KB", "/data/l.pdf", ""}
-                                << int(CMergeFileItem::IconPdfLocked);
+                                << int(MergeFileItem::IconPdfLocked);
         QTest::newRow("unreadable") << unreadableEntry(QStringLiteral("u.pdf"))
                                     << QStringList{"u.pdf", "0", "N/A", "", "2.00 KB", "/data/u.pdf", ""}
-                                    << int(CMergeFileItem::IconPdfUnreadable);
+                                    << int(MergeFileItem::IconPdfUnreadable);
         QTest::newRow("opened with a password")
             << entry(QStringLiteral("p.pdf"), 2, 1, QStringLiteral("pw"))
             << QStringList{"p.pdf", "2", "Whole", "Unlocked", "2.00 KB", "/data/p.pdf", ""}
-            << int(CMergeFileItem::IconPdfUnlocked);
-        CMergeFileItem fresh = entry(QStringLiteral("n.pdf"));
+            << int(MergeFileItem::IconPdfUnlocked);
+        MergeFileItem fresh = entry(QStringLiteral("n.pdf"));
         fresh.StateIcon = -1;
         fresh.FileNote = QStringLiteral("Merged OK");
         QTest::newRow("icon never set") << fresh
                                         << QStringList{"n.pdf", "3", "Whole", "", "2.00 KB", "/data/n.pdf", "Merged OK"}
-                                        << int(CMergeFileItem::IconPdfReady);
+                                        << int(MergeFileItem::IconPdfReady);
     }
     void rowTexts()
     {
-        QFETCH(CMergeFileItem, item);
+        QFETCH(MergeFileItem, item);
         QFETCH(QStringList, texts);
         QFETCH(int, icon);
         Harness h;
@@ -788,9 +788,9 @@ private slots:
         QCOMPARE(text(1, ListColumn::Password), QStringLiteral("Locked"));
         QCOMPARE(text(1, ListColumn::Pages), QStringLiteral("Unknown"));
         QCOMPARE(text(1, ListColumn::MergeMethod), QStringLiteral("N/A"));
-        QCOMPARE(h.list.at(1).StateIcon, int(CMergeFileItem::IconPdfLocked));
+        QCOMPARE(h.list.at(1).StateIcon, int(MergeFileItem::IconPdfLocked));
         QCOMPARE(text(2, ListColumn::MergeMethod), QStringLiteral("N/A"));
-        QCOMPARE(h.list.at(2).StateIcon, int(CMergeFileItem::IconPdfUnreadable));
+        QCOMPARE(h.list.at(2).StateIcon, int(MergeFileItem::IconPdfUnreadable));
 
         h.view()->selectRows({1});
         QVERIFY(h.enabled("toolPassword"));
@@ -812,7 +812,7 @@ private slots:
         h.prompts.answerFiles({b, a});
         h.trigger("toolAddFiles");
         QCOMPARE(listNames(h.list), (QStringList{"b.pdf", "a.pdf"}));
-        QCOMPARE(h.pane(CMainFrame::PaneItemCount), QStringLiteral("Total 2 Items"));
+        QCOMPARE(h.pane(MainWindow::PaneItemCount), QStringLiteral("Total 2 Items"));
         // Cancelling the dialog adds nothing.
         h.prompts.answerFiles({});
         h.trigger("menuAddFiles");
@@ -847,7 +847,7 @@ private slots:
         QVERIFY(drop.isAccepted());
         // Appended at the end in drop order; the text file is not a kind the program reads.
         QCOMPARE(listNames(h.list), (QStringList{"f0.pdf", "b.png", "a.pdf"}));
-        QCOMPARE(h.pane(CMainFrame::PaneItemCount), QStringLiteral("Total 3 Items"));
+        QCOMPARE(h.pane(MainWindow::PaneItemCount), QStringLiteral("Total 3 Items"));
 
         // Addresses that are no local files are not taken.
         QMimeData web;
@@ -908,7 +908,7 @@ private slots:
         h.openWithNames(5);
         h.trigger("contextSelectAll");
         QCOMPARE(h.view()->selectedRows(), (QList<int>{0, 1, 2, 3, 4}));
-        QCOMPARE(h.pane(CMainFrame::PaneSelected), QStringLiteral("f0.pdf"));
+        QCOMPARE(h.pane(MainWindow::PaneSelected), QStringLiteral("f0.pdf"));
         QCOMPARE(h.view()->pageEdit()->text(), QStringLiteral("1"));
         QCOMPARE(h.view()->pageLabel()->text(), QStringLiteral("/3"));
     }
@@ -1055,7 +1055,7 @@ private slots:
     void rowPicturesDifferByState()
     {
         QList<QImage> images;
-        for (int state = 0; state <= CMergeFileItem::IconImageMerged; ++state) {
+        for (int state = 0; state <= MergeFileItem::IconImageMerged; ++state) {
             const QImage image = FileListModel::stateIcon(state).pixmap(QSize(16, 16)).toImage();
             QVERIFY(!image.isNull());
             QVERIFY2(!images.contains(image), qPrintable(QStringLiteral("state %1").arg(state)));
@@ -1066,7 +1066,7 @@ private slots:
     void aboutLinksOpenTheAddresses()
     {
         RecordingDesktopActions desktop;
-        CAboutDlg about(desktop);
+        AboutDialog about(desktop);
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         QCOMPARE(about.webLink()->text(), ProductInfo::webSite());
@@ -1082,5 +1082,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMainFrame)
-#include "tst_mainframe.moc"
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,4 +1,4 @@
-#include "app/dialogmergemethod.h"
+#include "app/mergemethoddialog.h"
 
 #include "app/okcancelbuttons.h"
 #include "app/userprompts.h"
@@ -52,9 +52,9 @@ QLineEdit* makeEveryPageEdit(QWidget* parent, const QString& name)
 
 } // namespace
 
-CDialogMergeMethod::CDialogMergeMethod(UserPrompts& prompts, QWidget* parent) : QDialog(parent), m_prompts(prompts)
+MergeMethodDialog::MergeMethodDialog(UserPrompts& prompts, QWidget* parent) : QDialog(parent), m_prompts(prompts)
 {
-    setObjectName(QStringLiteral("dialogMergeMethod"));
+    setObjectName(QStringLiteral("mergeMethodDialog"));
     setWindowTitle(tr("Merge Method..."));
 
     static const char* const kTexts[kMethodCount] = {
@@ -99,8 +99,8 @@ CDialogMergeMethod::CDialogMergeMethod(UserPrompts& prompts, QWidget* parent) : 
     auto* box = okCancel.box;
     m_ok = okCancel.ok;
     m_cancel = okCancel.cancel;
-    connect(m_ok, &QPushButton::clicked, this, &CDialogMergeMethod::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &CDialogMergeMethod::reject);
+    connect(m_ok, &QPushButton::clicked, this, &MergeMethodDialog::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &MergeMethodDialog::reject);
 
     // Each method's fields sit indented under its button.
     const int indent = fontMetrics().averageCharWidth() * 4;
@@ -166,23 +166,23 @@ CDialogMergeMethod::CDialogMergeMethod(UserPrompts& prompts, QWidget* parent) : 
         m_selection = id;
         applyEnablingRule();
     });
-    connect(m_rangeEdit, &PageRangeEdit::rangeInvalid, this, &CDialogMergeMethod::onRangeInvalid);
-    connect(m_rangeEdit, &QLineEdit::textChanged, this, &CDialogMergeMethod::updateRangeNote);
+    connect(m_rangeEdit, &PageRangeEdit::rangeInvalid, this, &MergeMethodDialog::onRangeInvalid);
+    connect(m_rangeEdit, &QLineEdit::textChanged, this, &MergeMethodDialog::updateRangeNote);
 }
 
-QRadioButton* CDialogMergeMethod::methodButton(int selection) const
+QRadioButton* MergeMethodDialog::methodButton(int selection) const
 {
     return qobject_cast<QRadioButton*>(m_methods->button(selection));
 }
 
-void CDialogMergeMethod::showEvent(QShowEvent* event)
+void MergeMethodDialog::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous())
         loadFields();
     QDialog::showEvent(event);
 }
 
-void CDialogMergeMethod::loadFields()
+void MergeMethodDialog::loadFields()
 {
     m_mixEvery->setText(QString::number(m_method.MixEvery));
     m_reverseMixEvery->setText(QString::number(m_method.ReverseMixEvery));
@@ -211,7 +211,7 @@ void CDialogMergeMethod::loadFields()
     applyEnablingRule();
 }
 
-void CDialogMergeMethod::applyEnablingRule()
+void MergeMethodDialog::applyEnablingRule()
 {
     const bool range = m_selection == 1;
     const bool mix = m_selection == 2;
@@ -226,7 +226,7 @@ void CDialogMergeMethod::applyEnablingRule()
     updateRangeNote();
 }
 
-void CDialogMergeMethod::updateRangeNote()
+void MergeMethodDialog::updateRangeNote()
 {
     QString note;
     const QString text = m_rangeEdit->text();
@@ -246,7 +246,7 @@ void CDialogMergeMethod::updateRangeNote()
     m_rangeNote->setVisible(!note.isEmpty());
 }
 
-void CDialogMergeMethod::onRangeInvalid(int start, int length)
+void MergeMethodDialog::onRangeInvalid(int start, int length)
 {
     // One message at a time: OK may be reporting the same fault already.
     if (m_reportingRange || !isVisible())
@@ -257,7 +257,7 @@ void CDialogMergeMethod::onRangeInvalid(int start, int length)
     m_rangeEdit->showFault(start, length);
 }
 
-bool CDialogMergeMethod::rangeAcceptable()
+bool MergeMethodDialog::rangeAcceptable()
 {
     int start = 0;
     int length = 0;
@@ -267,7 +267,7 @@ bool CDialogMergeMethod::rangeAcceptable()
     return false;
 }
 
-void CDialogMergeMethod::accept()
+void MergeMethodDialog::accept()
 {
     const int checked = m_methods->checkedId();
     m_selection = checked < 0 ? 0 : checked;

@@ -10,11 +10,11 @@ class QPushButton;
 class UserPrompts;
 
 // Chooses the folder to search, whether its subfolders are searched too, and the filter of file names.
-class CAddFolder : public QDialog
+class AddFolderDialog : public QDialog
 {
     Q_OBJECT
 public:
-    CAddFolder(UserPrompts& prompts, QWidget* parent = nullptr);
+    AddFolderDialog(UserPrompts& prompts, QWidget* parent = nullptr);
 
     // The folder, always ending in a separator once chosen. Set before the dialog opens; read after OK.
     QString folder() const { return m_folder; }

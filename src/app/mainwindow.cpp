@@ -1,6 +1,6 @@
-#include "app/mainframe.h"
+#include "app/mainwindow.h"
 
-#include "app/aboutdlg.h"
+#include "app/aboutdialog.h"
 #include "app/appresources.h"
 #include "app/desktopactions.h"
 #include "app/filelistmodel.h"
@@ -32,9 +32,9 @@ QString iconPath(const QString& name)
 
 } // namespace
 
-FramePaths FramePaths::system()
+AppPaths AppPaths::system()
 {
-    FramePaths paths;
+    AppPaths paths;
     paths.settingsFolder = SettingsFolder();
     paths.startupOptions = StartupOptionsPath();
     paths.helpFile = HelpFilePath();
@@ -43,12 +43,12 @@ FramePaths FramePaths::system()
     return paths;
 }
 
-CMainFrame::CMainFrame(MergeFileList& list, UserPrompts& prompts, DesktopActions& desktop, FramePaths paths,
+MainWindow::MainWindow(MergeFileList& list, UserPrompts& prompts, DesktopActions& desktop, AppPaths paths,
                        QWidget* parent)
     : QMainWindow(parent), m_list(list), m_prompts(prompts), m_desktop(desktop), m_paths(std::move(paths))
 {
     InitAppResources();
-    setObjectName(QStringLiteral("mainFrame"));
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(ProductInfo::name());
     setWindowIcon(SvgIcon(iconPath(QStringLiteral("vellumo"))));
     setMinimumSize(700, 500);
@@ -65,15 +65,15 @@ CMainFrame::CMainFrame(MergeFileList& list, UserPrompts& prompts, DesktopActions
     buildToolBar();
     buildContextMenu();
 
-    connect(m_view, &MainView::stateChanged, this, &CMainFrame::applyListState);
-    connect(m_view, &MainView::openFileRequested, this, &CMainFrame::openFile);
-    connect(m_view, &MainView::contextMenuRequested, this, &CMainFrame::showContextMenuAt);
-    connect(m_view, &MainView::mergeRequested, this, &CMainFrame::merge);
-    connect(m_view, &MainView::filesDropped, this, &CMainFrame::addDroppedFiles);
-    connect(m_view, &MainView::rowsMoveRequested, this, &CMainFrame::moveRowsTo);
+    connect(m_view, &MainView::stateChanged, this, &MainWindow::applyListState);
+    connect(m_view, &MainView::openFileRequested, this, &MainWindow::openFile);
+    connect(m_view, &MainView::contextMenuRequested, this, &MainWindow::showContextMenuAt);
+    connect(m_view, &MainView::mergeRequested, this, &MainWindow::merge);
+    connect(m_view, &MainView::filesDropped, this, &MainWindow::addDroppedFiles);
+    connect(m_view, &MainView::rowsMoveRequested, this, &MainWindow::moveRowsTo);
     auto* preview = new PagePreview(*m_view, m_list, m_options, m_prompts, this);
     preview->setRenderFile(m_paths.previewImage);
-    connect(preview, &PagePreview::passwordCommandRequested, this, &CMainFrame::enterPassword);
+    connect(preview, &PagePreview::passwordCommandRequested, this, &MainWindow::enterPassword);
 
     // A missing or unreadable file leaves the defaults. Options an earlier version kept in the documents folder
     // are taken over; when they cannot be moved they are read where they are.
@@ -89,9 +89,9 @@ CMainFrame::CMainFrame(MergeFileList& list, UserPrompts& prompts, DesktopActions
     applyCommandStates();
 }
 
-CMainFrame::~CMainFrame() = default;
+MainWindow::~MainWindow() = default;
 
-QAction* CMainFrame::makeAction(const QString& name, const QString& text, Flag flag, void (CMainFrame::*slot)(),
+QAction* MainWindow::makeAction(const QString& name, const QString& text, Flag flag, void (MainWindow::*slot)(),
                                 const QString& icon)
 {
     auto* action = new QAction(text, this);
@@ -104,37 +104,37 @@ QAction* CMainFrame::makeAction(const QString& name, const QString& text, Flag f
     return action;
 }
 
-void CMainFrame::buildMenus()
+void MainWindow::buildMenus()
 {
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("menuFile"));
-    QAction* a = makeAction(QStringLiteral("menuAddFiles"), tr("&Add Files"), Flag::AddFiles, &CMainFrame::addFiles,
+    QAction* a = makeAction(QStringLiteral("menuAddFiles"), tr("&Add Files"), Flag::AddFiles, &MainWindow::addFiles,
                             QStringLiteral("add-files"));
     a->setShortcut(QKeySequence::Open);
     file->addAction(a);
     a = makeAction(QStringLiteral("menuAddFolder"), tr("Add Files from &Folder"), Flag::AddFolder,
-                   &CMainFrame::addFolder, QStringLiteral("add-folder"));
+                   &MainWindow::addFolder, QStringLiteral("add-folder"));
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     file->addAction(a);
-    a = makeAction(QStringLiteral("menuRemove"), tr("&Remove"), Flag::ItemSelected, &CMainFrame::removeSelected,
+    a = makeAction(QStringLiteral("menuRemove"), tr("&Remove"), Flag::ItemSelected, &MainWindow::removeSelected,
                    QStringLiteral("remove"));
     a->setShortcut(QKeySequence::Delete);
     file->addAction(a);
     file->addAction(makeAction(QStringLiteral("menuRemoveAll"), tr("Re&move All"), Flag::ListNotEmpty,
-                               &CMainFrame::removeAll, QStringLiteral("remove-all")));
+                               &MainWindow::removeAll, QStringLiteral("remove-all")));
     file->addSeparator();
     file->addAction(
-        makeAction(QStringLiteral("menuOpenFile"), tr("&Open File"), Flag::ItemSelected, &CMainFrame::openFile));
+        makeAction(QStringLiteral("menuOpenFile"), tr("&Open File"), Flag::ItemSelected, &MainWindow::openFile));
     file->addAction(makeAction(QStringLiteral("menuOpenFileLocation"), tr("Open File Lo&cation"), Flag::ItemSelected,
-                               &CMainFrame::openFileLocation));
+                               &MainWindow::openFileLocation));
     file->addSeparator();
     file->addAction(
-        makeAction(QStringLiteral("menuImportList"), tr("&Import List"), Flag::AddFolder, &CMainFrame::importList));
+        makeAction(QStringLiteral("menuImportList"), tr("&Import List"), Flag::AddFolder, &MainWindow::importList));
     file->addAction(
-        makeAction(QStringLiteral("menuExportList"), tr("&Export List"), Flag::ListNotEmpty, &CMainFrame::exportList));
+        makeAction(QStringLiteral("menuExportList"), tr("&Export List"), Flag::ListNotEmpty, &MainWindow::exportList));
     buildRecentListsMenu(file);
     file->addSeparator();
-    a = makeAction(QStringLiteral("menuExit"), tr("E&xit"), Flag::Always, &CMainFrame::exitProgram);
+    a = makeAction(QStringLiteral("menuExit"), tr("E&xit"), Flag::Always, &MainWindow::exitProgram);
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     a->setMenuRole(QAction::QuitRole);
     file->addAction(a);
@@ -154,64 +154,64 @@ void CMainFrame::buildMenus()
 
     QMenu* action = menuBar()->addMenu(tr("&Action"));
     action->setObjectName(QStringLiteral("menuAction"));
-    a = makeAction(QStringLiteral("menuMoveFirst"), tr("Move &First"), Flag::CanMoveUp, &CMainFrame::moveFirst,
+    a = makeAction(QStringLiteral("menuMoveFirst"), tr("Move &First"), Flag::CanMoveUp, &MainWindow::moveFirst,
                    QStringLiteral("move-first"));
     a->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
     action->addAction(a);
-    a = makeAction(QStringLiteral("menuMoveUp"), tr("Move &Up"), Flag::CanMoveUp, &CMainFrame::moveUp,
+    a = makeAction(QStringLiteral("menuMoveUp"), tr("Move &Up"), Flag::CanMoveUp, &MainWindow::moveUp,
                    QStringLiteral("move-up"));
     a->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
     action->addAction(a);
-    a = makeAction(QStringLiteral("menuMoveDown"), tr("Move &Down"), Flag::CanMoveDown, &CMainFrame::moveDown,
+    a = makeAction(QStringLiteral("menuMoveDown"), tr("Move &Down"), Flag::CanMoveDown, &MainWindow::moveDown,
                    QStringLiteral("move-down"));
     a->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
     action->addAction(a);
-    a = makeAction(QStringLiteral("menuMoveLast"), tr("Move Las&t"), Flag::CanMoveDown, &CMainFrame::moveLast,
+    a = makeAction(QStringLiteral("menuMoveLast"), tr("Move Las&t"), Flag::CanMoveDown, &MainWindow::moveLast,
                    QStringLiteral("move-last"));
     a->setShortcut(QKeySequence(Qt::ALT | Qt::Key_End));
     action->addAction(a);
     action->addSeparator();
-    a = makeAction(QStringLiteral("menuPassword"), tr("&Password"), Flag::Password, &CMainFrame::enterPassword,
+    a = makeAction(QStringLiteral("menuPassword"), tr("&Password"), Flag::Password, &MainWindow::enterPassword,
                    QStringLiteral("password"));
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     action->addAction(a);
     action->addSeparator();
     a = makeAction(QStringLiteral("menuMergeMethod"), tr("Merge &Method..."), Flag::MergeMethod,
-                   &CMainFrame::chooseMergeMethod, QStringLiteral("merge-method"));
+                   &MainWindow::chooseMergeMethod, QStringLiteral("merge-method"));
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
     action->addAction(a);
     action->addSeparator();
-    a = makeAction(QStringLiteral("menuMerge"), tr("Me&rge"), Flag::Always, &CMainFrame::merge,
+    a = makeAction(QStringLiteral("menuMerge"), tr("Me&rge"), Flag::Always, &MainWindow::merge,
                    QStringLiteral("merge"));
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     action->addAction(a);
 
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
     tools->setObjectName(QStringLiteral("menuTools"));
-    a = makeAction(QStringLiteral("menuOptions"), tr("&Options..."), Flag::Always, &CMainFrame::showOptions,
+    a = makeAction(QStringLiteral("menuOptions"), tr("&Options..."), Flag::Always, &MainWindow::showOptions,
                    QStringLiteral("options"));
     a->setMenuRole(QAction::PreferencesRole);
     tools->addAction(a);
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("menuHelp"));
-    a = makeAction(QStringLiteral("menuHelpGuide"), tr("&Help"), Flag::Always, &CMainFrame::showHelp,
+    a = makeAction(QStringLiteral("menuHelpGuide"), tr("&Help"), Flag::Always, &MainWindow::showHelp,
                    QStringLiteral("help"));
     a->setShortcut(QKeySequence::HelpContents);
     help->addAction(a);
     help->addSeparator();
-    help->addAction(makeAction(QStringLiteral("menuWebSite"), tr("&Web Site"), Flag::Always, &CMainFrame::openWebSite));
+    help->addAction(makeAction(QStringLiteral("menuWebSite"), tr("&Web Site"), Flag::Always, &MainWindow::openWebSite));
     help->addAction(
-        makeAction(QStringLiteral("menuSupportPage"), tr("Support &Page"), Flag::Always, &CMainFrame::openSupportPage));
+        makeAction(QStringLiteral("menuSupportPage"), tr("Support &Page"), Flag::Always, &MainWindow::openSupportPage));
     help->addAction(makeAction(QStringLiteral("menuSupportEmail"), tr("Support &E-mail"), Flag::Always,
-                               &CMainFrame::sendSupportEmail));
+                               &MainWindow::sendSupportEmail));
     help->addSeparator();
-    a = makeAction(QStringLiteral("menuAbout"), tr("&About"), Flag::Always, &CMainFrame::showAbout);
+    a = makeAction(QStringLiteral("menuAbout"), tr("&About"), Flag::Always, &MainWindow::showAbout);
     a->setMenuRole(QAction::AboutRole);
     help->addAction(a);
 }
 
-void CMainFrame::buildToolBar()
+void MainWindow::buildToolBar()
 {
     m_toolBar = new MainToolBar(tr("Toolbar"), this);
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
@@ -223,23 +223,23 @@ void CMainFrame::buildToolBar()
         const char* name;
         const char* tip;
         Flag flag;
-        void (CMainFrame::*slot)();
+        void (MainWindow::*slot)();
         const char* icon;
         bool separatorBefore;
     };
     static const Button kButtons[] = {
-        {"toolAddFiles", QT_TR_NOOP("Add Files"), Flag::AddFiles, &CMainFrame::addFiles, "add-files", false},
-        {"toolAddFolder", QT_TR_NOOP("Add Files from Folder"), Flag::AddFolder, &CMainFrame::addFolder, "add-folder",
+        {"toolAddFiles", QT_TR_NOOP("Add Files"), Flag::AddFiles, &MainWindow::addFiles, "add-files", false},
+        {"toolAddFolder", QT_TR_NOOP("Add Files from Folder"), Flag::AddFolder, &MainWindow::addFolder, "add-folder",
          false},
-        {"toolRemove", QT_TR_NOOP("Remove"), Flag::ItemSelected, &CMainFrame::removeSelected, "remove", true},
-        {"toolRemoveAll", QT_TR_NOOP("Remove All"), Flag::ListNotEmpty, &CMainFrame::removeAll, "remove-all", false},
-        {"toolMoveUp", QT_TR_NOOP("Move Up"), Flag::CanMoveUp, &CMainFrame::moveUp, "move-up", true},
-        {"toolMoveDown", QT_TR_NOOP("Move Down"), Flag::CanMoveDown, &CMainFrame::moveDown, "move-down", false},
-        {"toolPassword", QT_TR_NOOP("Enter Password"), Flag::Password, &CMainFrame::enterPassword, "password", true},
-        {"toolMergeMethod", QT_TR_NOOP("Merge Method"), Flag::MergeMethod, &CMainFrame::chooseMergeMethod,
+        {"toolRemove", QT_TR_NOOP("Remove"), Flag::ItemSelected, &MainWindow::removeSelected, "remove", true},
+        {"toolRemoveAll", QT_TR_NOOP("Remove All"), Flag::ListNotEmpty, &MainWindow::removeAll, "remove-all", false},
+        {"toolMoveUp", QT_TR_NOOP("Move Up"), Flag::CanMoveUp, &MainWindow::moveUp, "move-up", true},
+        {"toolMoveDown", QT_TR_NOOP("Move Down"), Flag::CanMoveDown, &MainWindow::moveDown, "move-down", false},
+        {"toolPassword", QT_TR_NOOP("Enter Password"), Flag::Password, &MainWindow::enterPassword, "password", true},
+        {"toolMergeMethod", QT_TR_NOOP("Merge Method"), Flag::MergeMethod, &MainWindow::chooseMergeMethod,
          "merge-method", true},
-        {"toolOptions", QT_TR_NOOP("Options"), Flag::Options, &CMainFrame::showOptions, "options", true},
-        {"toolHelp", QT_TR_NOOP("Help"), Flag::Help, &CMainFrame::showHelp, "help", true},
+        {"toolOptions", QT_TR_NOOP("Options"), Flag::Options, &MainWindow::showOptions, "options", true},
+        {"toolHelp", QT_TR_NOOP("Help"), Flag::Help, &MainWindow::showHelp, "help", true},
     };
     for (const Button& button : kButtons) {
         if (button.separatorBefore)
@@ -252,41 +252,41 @@ void CMainFrame::buildToolBar()
     }
 }
 
-void CMainFrame::buildContextMenu()
+void MainWindow::buildContextMenu()
 {
     m_contextMenu = new QMenu(this);
     m_contextMenu->setObjectName(QStringLiteral("listContextMenu"));
-    m_contextMenu->addAction(makeAction(QStringLiteral("contextAdd"), tr("&Add"), Flag::AddFiles, &CMainFrame::addFiles,
+    m_contextMenu->addAction(makeAction(QStringLiteral("contextAdd"), tr("&Add"), Flag::AddFiles, &MainWindow::addFiles,
                                         QStringLiteral("add-files")));
     m_contextMenu->addAction(makeAction(QStringLiteral("contextRemove"), tr("&Remove"), Flag::ItemSelected,
-                                        &CMainFrame::removeSelected, QStringLiteral("remove")));
+                                        &MainWindow::removeSelected, QStringLiteral("remove")));
     m_contextMenu->addAction(makeAction(QStringLiteral("contextRemoveAll"), tr("Remove A&ll"), Flag::ListNotEmpty,
-                                        &CMainFrame::removeAll, QStringLiteral("remove-all")));
+                                        &MainWindow::removeAll, QStringLiteral("remove-all")));
     m_contextMenu->addSeparator();
     m_contextMenu->addAction(
-        makeAction(QStringLiteral("contextOpenFile"), tr("&Open File"), Flag::ItemSelected, &CMainFrame::openFile));
+        makeAction(QStringLiteral("contextOpenFile"), tr("&Open File"), Flag::ItemSelected, &MainWindow::openFile));
     m_contextMenu->addAction(makeAction(QStringLiteral("contextOpenFileLocation"), tr("Open File Lo&cation"),
-                                        Flag::ItemSelected, &CMainFrame::openFileLocation));
+                                        Flag::ItemSelected, &MainWindow::openFileLocation));
     m_contextMenu->addSeparator();
     m_contextMenu->addAction(
-        makeAction(QStringLiteral("contextSelectAll"), tr("&Select All"), Flag::ListNotEmpty, &CMainFrame::selectAll));
+        makeAction(QStringLiteral("contextSelectAll"), tr("&Select All"), Flag::ListNotEmpty, &MainWindow::selectAll));
     m_contextMenu->addSeparator();
     m_contextMenu->addAction(makeAction(QStringLiteral("contextPassword"), tr("&Password"), Flag::Password,
-                                        &CMainFrame::enterPassword, QStringLiteral("password")));
+                                        &MainWindow::enterPassword, QStringLiteral("password")));
     m_contextMenu->addAction(makeAction(QStringLiteral("contextMergeMethod"), tr("&Merge Method"), Flag::MergeMethod,
-                                        &CMainFrame::chooseMergeMethod, QStringLiteral("merge-method")));
+                                        &MainWindow::chooseMergeMethod, QStringLiteral("merge-method")));
     m_contextMenu->addSeparator();
     m_contextMenu->addAction(makeAction(QStringLiteral("contextMoveFirst"), tr("Move &First"), Flag::CanMoveUp,
-                                        &CMainFrame::moveFirst, QStringLiteral("move-first")));
-    m_contextMenu->addAction(makeAction(QStringLiteral("contextUp"), tr("&Up"), Flag::CanMoveUp, &CMainFrame::moveUp,
+                                        &MainWindow::moveFirst, QStringLiteral("move-first")));
+    m_contextMenu->addAction(makeAction(QStringLiteral("contextUp"), tr("&Up"), Flag::CanMoveUp, &MainWindow::moveUp,
                                         QStringLiteral("move-up")));
     m_contextMenu->addAction(makeAction(QStringLiteral("contextDown"), tr("&Down"), Flag::CanMoveDown,
-                                        &CMainFrame::moveDown, QStringLiteral("move-down")));
+                                        &MainWindow::moveDown, QStringLiteral("move-down")));
     m_contextMenu->addAction(makeAction(QStringLiteral("contextMoveLast"), tr("Move Las&t"), Flag::CanMoveDown,
-                                        &CMainFrame::moveLast, QStringLiteral("move-last")));
+                                        &MainWindow::moveLast, QStringLiteral("move-last")));
 }
 
-void CMainFrame::buildStatusBar()
+void MainWindow::buildStatusBar()
 {
     m_statusBar = new OptionStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("statusBar"));
@@ -309,10 +309,10 @@ void CMainFrame::buildStatusBar()
         m_statusBar->setPaneBackgrounds(pane, face, face);
         m_statusBar->setPaneAccessibleName(pane, tr(kNames[pane]));
     }
-    connect(m_statusBar, &OptionStatusBar::paneDoubleClicked, this, &CMainFrame::onPaneDoubleClicked);
+    connect(m_statusBar, &OptionStatusBar::paneDoubleClicked, this, &MainWindow::onPaneDoubleClicked);
 }
 
-void CMainFrame::refreshStatusFromOptions()
+void MainWindow::refreshStatusFromOptions()
 {
     for (int pane = 0; pane < PaneCount; ++pane)
         m_statusBar->setPaneGreyed(pane, false);
@@ -332,7 +332,7 @@ void CMainFrame::refreshStatusFromOptions()
         m_statusBar->setPaneText(PanePageLayout, QStringLiteral("[Page Scale: %1%]").arg(o.scalePercent));
 }
 
-void CMainFrame::applyListState(const ListState& state)
+void MainWindow::applyListState(const ListState& state)
 {
     m_statusBar->setPaneText(PaneItemCount, state.countText);
     m_statusBar->setPaneText(PaneSelected, state.selectedText);
@@ -345,7 +345,7 @@ void CMainFrame::applyListState(const ListState& state)
     applyCommandStates();
 }
 
-bool CMainFrame::flagValue(Flag flag) const
+bool MainWindow::flagValue(Flag flag) const
 {
     switch (flag) {
     case Flag::AddFiles:
@@ -374,13 +374,13 @@ bool CMainFrame::flagValue(Flag flag) const
     return true;
 }
 
-void CMainFrame::applyCommandStates()
+void MainWindow::applyCommandStates()
 {
     for (const ActionFlag& entry : std::as_const(m_actionFlags))
         entry.action->setEnabled(flagValue(entry.flag));
 }
 
-QAction* CMainFrame::commandAction(const QString& objectName) const
+QAction* MainWindow::commandAction(const QString& objectName) const
 {
     for (QAction* action : m_actions) {
         if (action->objectName() == objectName)
@@ -389,7 +389,7 @@ QAction* CMainFrame::commandAction(const QString& objectName) const
     return nullptr;
 }
 
-void CMainFrame::onPaneDoubleClicked(int pane)
+void MainWindow::onPaneDoubleClicked(int pane)
 {
     // Each option pane opens the options sheet on its own page.
     if (pane < PaneProperties || pane > PanePageLayout)
@@ -398,13 +398,13 @@ void CMainFrame::onPaneDoubleClicked(int pane)
     showOptions();
 }
 
-void CMainFrame::showContextMenuAt(const QPoint& globalPosition)
+void MainWindow::showContextMenuAt(const QPoint& globalPosition)
 {
     applyCommandStates();
     m_contextMenu->popup(globalPosition);
 }
 
-void CMainFrame::addFiles()
+void MainWindow::addFiles()
 {
     if (!m_flags.addFiles)
         return;
@@ -427,7 +427,7 @@ void CMainFrame::addFiles()
     m_history->record(tr("Add Files"), before);
 }
 
-void CMainFrame::addDroppedFiles(const QStringList& paths)
+void MainWindow::addDroppedFiles(const QStringList& paths)
 {
     // Only the kinds of file the program reads are taken; anything else dropped along with them is skipped.
     const ListHistory::Snapshot before = m_history->snapshot();
@@ -440,7 +440,7 @@ void CMainFrame::addDroppedFiles(const QStringList& paths)
     m_history->record(tr("Add Files"), before);
 }
 
-void CMainFrame::removeSelected()
+void MainWindow::removeSelected()
 {
     const QList<int> rows = m_view->selectedRows();
     if (rows.isEmpty())
@@ -462,7 +462,7 @@ void CMainFrame::removeSelected()
     m_history->record(tr("Remove"), before);
 }
 
-void CMainFrame::removeAll()
+void MainWindow::removeAll()
 {
     if (!m_prompts.askYesNo(this, tr("Are you sure you want to remove all items?")))
         return;
@@ -473,7 +473,7 @@ void CMainFrame::removeAll()
     m_history->record(tr("Remove All"), before);
 }
 
-void CMainFrame::openFile()
+void MainWindow::openFile()
 {
     const int row = m_view->firstSelectedRow();
     if (row < 0 || row >= m_list.size())
@@ -481,7 +481,7 @@ void CMainFrame::openFile()
     m_desktop.open(m_list.at(row).FilePath);
 }
 
-void CMainFrame::openFileLocation()
+void MainWindow::openFileLocation()
 {
     const int row = m_view->firstSelectedRow();
     if (row < 0 || row >= m_list.size())
@@ -489,7 +489,7 @@ void CMainFrame::openFileLocation()
     m_desktop.reveal(m_list.at(row).FilePath);
 }
 
-void CMainFrame::moveFirst()
+void MainWindow::moveFirst()
 {
     if (!m_flags.canMoveUp)
         return;
@@ -498,7 +498,7 @@ void CMainFrame::moveFirst()
     m_history->record(tr("Move"), before);
 }
 
-void CMainFrame::moveUp()
+void MainWindow::moveUp()
 {
     if (!m_flags.canMoveUp)
         return;
@@ -507,7 +507,7 @@ void CMainFrame::moveUp()
     m_history->record(tr("Move"), before);
 }
 
-void CMainFrame::moveDown()
+void MainWindow::moveDown()
 {
     if (!m_flags.canMoveDown)
         return;
@@ -516,7 +516,7 @@ void CMainFrame::moveDown()
     m_history->record(tr("Move"), before);
 }
 
-void CMainFrame::moveLast()
+void MainWindow::moveLast()
 {
     if (!m_flags.canMoveDown)
         return;
@@ -525,19 +525,19 @@ void CMainFrame::moveLast()
     m_history->record(tr("Move"), before);
 }
 
-void CMainFrame::moveRowsTo(const QList<int>& rows, int destination)
+void MainWindow::moveRowsTo(const QList<int>& rows, int destination)
 {
     const ListHistory::Snapshot before = m_history->snapshot();
     m_view->moveRowsTo(rows, destination);
     m_history->record(tr("Move"), before);
 }
 
-void CMainFrame::selectAll()
+void MainWindow::selectAll()
 {
     m_view->selectAll();
 }
 
-void CMainFrame::showOptions()
+void MainWindow::showOptions()
 {
     const QString perUser = m_paths.settingsFolder + QStringLiteral("options.ini");
     const int startPage = m_options.startPage;
@@ -556,38 +556,38 @@ void CMainFrame::showOptions()
     }
 }
 
-void CMainFrame::showHelp()
+void MainWindow::showHelp()
 {
     m_desktop.open(m_paths.helpFile);
 }
 
-void CMainFrame::openWebSite()
+void MainWindow::openWebSite()
 {
     m_desktop.open(ProductInfo::webSite());
 }
 
-void CMainFrame::openSupportPage()
+void MainWindow::openSupportPage()
 {
     m_desktop.open(ProductInfo::supportPage());
 }
 
-void CMainFrame::sendSupportEmail()
+void MainWindow::sendSupportEmail()
 {
     m_desktop.open(QStringLiteral("mailto:") + ProductInfo::supportEmail());
 }
 
-void CMainFrame::showAbout()
+void MainWindow::showAbout()
 {
-    CAboutDlg about(m_desktop, this);
+    AboutDialog about(m_desktop, this);
     about.exec();
 }
 
-void CMainFrame::exitProgram()
+void MainWindow::exitProgram()
 {
     close();
 }
 
-void CMainFrame::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (!m_prompts.askYesNo(this, tr("Are you sure you want to quit the program?"))) {
         event->ignore();

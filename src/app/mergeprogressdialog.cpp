@@ -1,4 +1,4 @@
-#include "app/dialogprogress.h"
+#include "app/mergeprogressdialog.h"
 
 #include "app/filelistmodel.h"
 #include "app/mainview.h"
@@ -17,10 +17,10 @@
 
 #include <chrono>
 
-CDialogProgress::CDialogProgress(UserPrompts& prompts, QWidget* parent) : QDialog(parent), m_prompts(prompts)
+MergeProgressDialog::MergeProgressDialog(UserPrompts& prompts, QWidget* parent) : QDialog(parent), m_prompts(prompts)
 {
     qRegisterMetaType<MergeResult>();
-    setObjectName(QStringLiteral("dialogProgress"));
+    setObjectName(QStringLiteral("mergeProgressDialog"));
     setWindowTitle(tr("Merging..."));
     // No close button: the dialog ends with the job.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -55,11 +55,11 @@ CDialogProgress::CDialogProgress(UserPrompts& prompts, QWidget* parent) : QDialo
     setMinimumWidth(365 * fontMetrics().averageCharWidth() / 4 * 3 / 4);
     setTabOrder(m_pause, m_stop);
 
-    connect(m_pause, &QPushButton::clicked, this, &CDialogProgress::pauseOrResume);
-    connect(m_stop, &QPushButton::clicked, this, &CDialogProgress::stop);
+    connect(m_pause, &QPushButton::clicked, this, &MergeProgressDialog::pauseOrResume);
+    connect(m_stop, &QPushButton::clicked, this, &MergeProgressDialog::stop);
 }
 
-CDialogProgress::~CDialogProgress()
+MergeProgressDialog::~MergeProgressDialog()
 {
     // Never leaves a worker behind that still writes to what this dialog owns.
     if (m_thread && m_thread->isRunning()) {
@@ -68,12 +68,12 @@ CDialogProgress::~CDialogProgress()
     }
 }
 
-bool CDialogProgress::workerRunning() const
+bool MergeProgressDialog::workerRunning() const
 {
     return m_workerStarted && !m_workerEnded;
 }
 
-void CDialogProgress::showEvent(QShowEvent* event)
+void MergeProgressDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!m_opened) {
@@ -82,14 +82,14 @@ void CDialogProgress::showEvent(QShowEvent* event)
     }
 }
 
-bool CDialogProgress::startWorkerThread(QThread& thread)
+bool MergeProgressDialog::startWorkerThread(QThread& thread)
 {
     thread.start();
     // A thread that could not be created is neither running nor finished.
     return thread.isRunning() || thread.isFinished();
 }
 
-void CDialogProgress::startWorker()
+void MergeProgressDialog::startWorker()
 {
     m_outputPath = EnsurePdfExtension(m_outputPath);
 
@@ -118,7 +118,7 @@ void CDialogProgress::startWorker()
     connect(m_thread, &QThread::started, worker, &MergeWorker::run);
     // The worker's last act: its thread may end.
     connect(worker, &MergeWorker::finished, m_thread, &QThread::quit, Qt::DirectConnection);
-    connect(worker, &MergeWorker::finished, this, &CDialogProgress::onWorkerFinished, Qt::QueuedConnection);
+    connect(worker, &MergeWorker::finished, this, &MergeProgressDialog::onWorkerFinished, Qt::QueuedConnection);
     connect(
         worker, &MergeWorker::captionChanged, this,
         [this](const QString& caption) {
@@ -141,7 +141,7 @@ void CDialogProgress::startWorker()
         },
         Qt::QueuedConnection);
     connect(worker, &MergeWorker::progressChanged, m_progress, &QProgressBar::setValue, Qt::QueuedConnection);
-    connect(worker, &MergeWorker::entryReported, this, &CDialogProgress::showEntryResult, Qt::QueuedConnection);
+    connect(worker, &MergeWorker::entryReported, this, &MergeProgressDialog::showEntryResult, Qt::QueuedConnection);
 
     if (!startWorkerThread(*m_thread)) {
         m_worker.reset();
@@ -162,13 +162,13 @@ void CDialogProgress::startWorker()
     m_workerStarted = true;
 }
 
-void CDialogProgress::showEntryResult(int index, const QString& resultText, int rowImage)
+void MergeProgressDialog::showEntryResult(int index, const QString& resultText, int rowImage)
 {
     if (!m_listView || index < 0 || index >= m_listView->model()->rowCount())
         return;
     m_listView->model()->showMergeResult(index, resultText, rowImage);
     m_rowsShownMerged.removeAll(index);
-    if (rowImage != CMergeFileItem::IconMergeFailed)
+    if (rowImage != MergeFileItem::IconMergeFailed)
         m_rowsShownMerged.append(index);
     // The reported row takes the selection from the row reported before it.
     QList<int> rows = m_listView->selectedRows();
@@ -179,7 +179,7 @@ void CDialogProgress::showEntryResult(int index, const QString& resultText, int 
     m_listView->listView()->scrollTo(m_listView->model()->index(index, 0));
 }
 
-void CDialogProgress::waitForWorkerToRest()
+void MergeProgressDialog::waitForWorkerToRest()
 {
     using namespace std::chrono;
     const auto deadline = steady_clock::now() + seconds(1);
@@ -191,7 +191,7 @@ void CDialogProgress::waitForWorkerToRest()
     }
 }
 
-void CDialogProgress::pauseOrResume()
+void MergeProgressDialog::pauseOrResume()
 {
     if (!workerRunning())
         return;
@@ -213,7 +213,7 @@ void CDialogProgress::pauseOrResume()
     }
 }
 
-void CDialogProgress::stop()
+void MergeProgressDialog::stop()
 {
     if (!workerRunning() || m_stopFlag)
         return;
@@ -243,7 +243,7 @@ void CDialogProgress::stop()
         finish();
 }
 
-void CDialogProgress::withdrawMergedResults()
+void MergeProgressDialog::withdrawMergedResults()
 {
     if (!m_listView || mergeWroteOutput(m_result.outcome))
         return;
@@ -255,7 +255,7 @@ void CDialogProgress::withdrawMergedResults()
     m_rowsShownMerged.clear();
 }
 
-void CDialogProgress::onWorkerFinished(const MergeResult& result)
+void MergeProgressDialog::onWorkerFinished(const MergeResult& result)
 {
     m_result = result;
     withdrawMergedResults();
@@ -270,20 +270,20 @@ void CDialogProgress::onWorkerFinished(const MergeResult& result)
     finish();
 }
 
-void CDialogProgress::finish()
+void MergeProgressDialog::finish()
 {
     m_finishWhenAnswered = false;
     QDialog::accept();
 }
 
-void CDialogProgress::reject()
+void MergeProgressDialog::reject()
 {
     if (workerRunning())
         return;
     QDialog::reject();
 }
 
-void CDialogProgress::closeEvent(QCloseEvent* event)
+void MergeProgressDialog::closeEvent(QCloseEvent* event)
 {
     if (workerRunning()) {
         event->ignore();

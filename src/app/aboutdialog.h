@@ -7,11 +7,11 @@ class LinkLabel;
 
 // The About box: the program's name and version, its icon, and its web address and support e-mail address as
 // links.
-class CAboutDlg : public QDialog
+class AboutDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CAboutDlg(DesktopActions& desktop, QWidget* parent = nullptr);
+    explicit AboutDialog(DesktopActions& desktop, QWidget* parent = nullptr);
 
     LinkLabel* webLink() const { return m_web; }
     LinkLabel* mailLink() const { return m_mail; }

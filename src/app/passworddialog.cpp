@@ -1,4 +1,4 @@
-#include "app/inputpassword.h"
+#include "app/passworddialog.h"
 
 #include "app/okcancelbuttons.h"
 
@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CInputPassword::CInputPassword(QWidget* parent) : QDialog(parent)
+PasswordDialog::PasswordDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("passwordDialog"));
     setWindowTitle(tr("Password"));
@@ -49,7 +49,7 @@ CInputPassword::CInputPassword(QWidget* parent) : QDialog(parent)
     setMinimumWidth(320);
 }
 
-void CInputPassword::showEvent(QShowEvent* event)
+void PasswordDialog::showEvent(QShowEvent* event)
 {
     // Every opening starts empty: a wrong password is not shown again, not even masked.
     m_password.clear();
@@ -59,13 +59,13 @@ void CInputPassword::showEvent(QShowEvent* event)
     m_edit->setFocus(Qt::OtherFocusReason);
 }
 
-void CInputPassword::setDocumentName(const QString& fileName)
+void PasswordDialog::setDocumentName(const QString& fileName)
 {
     m_prompt->setText(tr("&Password of %1:").arg(fileName));
     m_edit->setAccessibleDescription(fileName);
 }
 
-void CInputPassword::setAfterWrongPassword(bool wrong)
+void PasswordDialog::setAfterWrongPassword(bool wrong)
 {
     m_wrong->setVisible(wrong);
     // Heard first by a screen reader, before the field's own name.
@@ -73,20 +73,20 @@ void CInputPassword::setAfterWrongPassword(bool wrong)
                                     : tr("Password"));
 }
 
-void CInputPassword::accept()
+void PasswordDialog::accept()
 {
     m_password = m_edit->text();
     QDialog::accept();
 }
 
-void DialogPasswordPrompt::passwordRefused(const CMergeFileItem& item)
+void DialogPasswordPrompt::passwordRefused(const MergeFileItem& item)
 {
     m_refusedPath = item.FilePath;
 }
 
-std::optional<QString> DialogPasswordPrompt::askPassword(const CMergeFileItem& item)
+std::optional<QString> DialogPasswordPrompt::askPassword(const MergeFileItem& item)
 {
-    CInputPassword dialog(m_parent);
+    PasswordDialog dialog(m_parent);
     dialog.setDocumentName(item.FileName.isEmpty() ? QFileInfo(item.FilePath).fileName() : item.FileName);
     dialog.setAfterWrongPassword(!m_refusedPath.isEmpty() && m_refusedPath == item.FilePath);
     m_refusedPath.clear();

@@ -21,7 +21,7 @@ class UserPrompts;
 class OptionStatusBar;
 
 // Where the window keeps and finds its files.
-struct FramePaths
+struct AppPaths
 {
     QString startupOptions; // read when the window is created, written when the person quits
     QString settingsFolder; // the per-user folder, with a trailing separator
@@ -30,7 +30,7 @@ struct FramePaths
     QString legacyOptions;  // an options file an earlier version left elsewhere, moved to startupOptions once
 
     // The program's own places.
-    static FramePaths system();
+    static AppPaths system();
 };
 
 // The ten switches that enable the window's commands.
@@ -52,7 +52,7 @@ struct CommandFlags
 
 // The program's one main window: menus, toolbar, status bar and the list view, and the target of every list
 // command.
-class CMainFrame : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
@@ -85,9 +85,9 @@ public:
         PaneCount
     };
 
-    CMainFrame(MergeFileList& list, UserPrompts& prompts, DesktopActions& desktop, FramePaths paths,
+    MainWindow(MergeFileList& list, UserPrompts& prompts, DesktopActions& desktop, AppPaths paths,
                QWidget* parent = nullptr);
-    ~CMainFrame() override;
+    ~MainWindow() override;
 
     MainView* view() const { return m_view; }
     OptionStatusBar* statusPanes() const { return m_statusBar; }
@@ -95,7 +95,7 @@ public:
     QMenu* contextMenu() const { return m_contextMenu; }
     const CommandFlags& commandFlags() const { return m_flags; }
     MergeOptions& options() { return m_options; }
-    const FramePaths& paths() const { return m_paths; }
+    const AppPaths& paths() const { return m_paths; }
     MergeFileList& list() { return m_list; }
     ListHistory* history() const { return m_history; }
 
@@ -153,7 +153,7 @@ private:
         Flag flag;
     };
 
-    QAction* makeAction(const QString& name, const QString& text, Flag flag, void (CMainFrame::*slot)(),
+    QAction* makeAction(const QString& name, const QString& text, Flag flag, void (MainWindow::*slot)(),
                         const QString& icon = QString());
     void buildMenus();
     void buildToolBar();
@@ -179,7 +179,7 @@ private:
     MergeFileList& m_list;
     UserPrompts& m_prompts;
     DesktopActions& m_desktop;
-    FramePaths m_paths;
+    AppPaths m_paths;
     MainToolBar* m_toolBar = nullptr;
     OptionStatusBar* m_statusBar = nullptr;
     MergeOptions m_options;

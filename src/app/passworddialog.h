@@ -12,11 +12,11 @@ class QPushButton;
 
 // Asks for the password of a locked document, named in the dialog. The typed characters are masked unless the
 // person asks to see them; each opening starts empty and masked.
-class CInputPassword : public QDialog
+class PasswordDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CInputPassword(QWidget* parent = nullptr);
+    explicit PasswordDialog(QWidget* parent = nullptr);
 
     // The document the password is for, by its file name.
     void setDocumentName(const QString& fileName);
@@ -52,8 +52,8 @@ class DialogPasswordPrompt : public PasswordPrompt
 {
 public:
     explicit DialogPasswordPrompt(QWidget* parent) : m_parent(parent) {}
-    std::optional<QString> askPassword(const CMergeFileItem& item) override;
-    void passwordRefused(const CMergeFileItem& item) override;
+    std::optional<QString> askPassword(const MergeFileItem& item) override;
+    void passwordRefused(const MergeFileItem& item) override;
 
 private:
     QWidget* m_parent;

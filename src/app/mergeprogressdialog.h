@@ -22,12 +22,12 @@ class UserPrompts;
 // The modal dialog a merge runs behind. Opening it starts the worker on a thread of its own; it shows the
 // worker's progress, lets the person pause, resume and stop it, writes each entry's result into the list view,
 // and closes when the worker has ended. Escape and the window's close button do nothing while the worker runs.
-class CDialogProgress : public QDialog
+class MergeProgressDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CDialogProgress(UserPrompts& prompts, QWidget* parent = nullptr);
-    ~CDialogProgress() override;
+    explicit MergeProgressDialog(UserPrompts& prompts, QWidget* parent = nullptr);
+    ~MergeProgressDialog() override;
 
     // The job, filled before the dialog opens. ".pdf" is appended to the output path as the worker starts.
     MergeOptions m_options;

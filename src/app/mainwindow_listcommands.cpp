@@ -1,10 +1,10 @@
 // The frame's commands that bring files into the list, take lists in and out, and unlock entries.
-#include "mainframe.h"
+#include "mainwindow.h"
 
-#include "app/addfolder.h"
+#include "app/addfolderdialog.h"
 #include "app/foldersearchdialog.h"
-#include "app/inputpassword.h"
 #include "app/listhistory.h"
+#include "app/passworddialog.h"
 #include "app/userprompts.h"
 #include "filelist/listfile.h"
 #include "filelist/passwordunlock.h"
@@ -24,7 +24,7 @@ void reportEngineUnavailable(UserPrompts& prompts, QWidget* parent)
 
 QString listFileFilter()
 {
-    return QCoreApplication::translate("CMainFrame", "PDF lists") + QStringLiteral(" (*.lis)");
+    return QCoreApplication::translate("MainWindow", "PDF lists") + QStringLiteral(" (*.lis)");
 }
 
 // A chosen name without an extension gets the list files' own.
@@ -37,9 +37,9 @@ QString withListExtension(const QString& path)
 
 } // namespace
 
-void CMainFrame::addFolder()
+void MainWindow::addFolder()
 {
-    CAddFolder chooser(m_prompts, this);
+    AddFolderDialog chooser(m_prompts, this);
     const QString lastFolder = m_recent.folderFor(RecentPlaces::Purpose::AddFolder);
     chooser.setFolder(!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir() ? lastFolder : DefaultSearchFolder());
     chooser.setIncludeSubfolders(true);
@@ -66,7 +66,7 @@ void CMainFrame::addFolder()
     m_history->record(tr("Add Files from Folder"), snapshot);
 }
 
-void CMainFrame::importList()
+void MainWindow::importList()
 {
     QString path = m_prompts.chooseFileToOpen(this, tr("Import List"), m_recent.folderFor(RecentPlaces::Purpose::Lists),
                                               listFileFilter());
@@ -79,7 +79,7 @@ void CMainFrame::importList()
     importListFrom(path);
 }
 
-void CMainFrame::importListFrom(const QString& path)
+void MainWindow::importListFrom(const QString& path)
 {
     const ListHistory::Snapshot before = m_history->snapshot();
     switch (LoadList(path, m_list)) {
@@ -99,7 +99,7 @@ void CMainFrame::importListFrom(const QString& path)
     }
 }
 
-void CMainFrame::exportList()
+void MainWindow::exportList()
 {
     const QString lastFolder = m_recent.folderFor(RecentPlaces::Purpose::Lists);
     const QString suggested = QStringLiteral("New File List.lis");
@@ -122,7 +122,7 @@ void CMainFrame::exportList()
     rememberList(path);
 }
 
-void CMainFrame::enterPassword()
+void MainWindow::enterPassword()
 {
     const int row = m_view->firstSelectedRow();
     if (row < 0 || row >= m_list.size() || m_list.at(row).Accessible != 0)

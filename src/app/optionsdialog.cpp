@@ -1,7 +1,7 @@
-#include "app/optionssheet.h"
+#include "app/optionsdialog.h"
 
-#include "app/inputpassword.h"
 #include "app/optionspages.h"
+#include "app/passworddialog.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -29,12 +29,12 @@ public:
 
 } // namespace
 
-COptionsPage::COptionsPage(COptionsSheet& sheet, const QString& title) : m_sheet(sheet), m_title(title) {}
+OptionsPage::OptionsPage(OptionsDialog& sheet, const QString& title) : m_sheet(sheet), m_title(title) {}
 
-COptionsSheet::COptionsSheet(const MergeOptions& options, UserPrompts& prompts, QWidget* parent)
+OptionsDialog::OptionsDialog(const MergeOptions& options, UserPrompts& prompts, QWidget* parent)
     : QDialog(parent), m_options(options), m_prompts(prompts)
 {
-    setObjectName(QStringLiteral("optionsSheet"));
+    setObjectName(QStringLiteral("optionsDialog"));
     setWindowTitle(tr("Options"));
     m_ownPasswordPrompt = std::make_unique<DialogPasswordPrompt>(this);
     m_ownColorChooser = std::make_unique<DialogColorChooser>();
@@ -49,14 +49,14 @@ COptionsSheet::COptionsSheet(const MergeOptions& options, UserPrompts& prompts, 
                new BookmarkOptionsPage(*this), new PageNumberOptionsPage(*this), new ViewerOptionsPage(*this),
                new PaddingOptionsPage(*this),  new ImageOptionsPage(*this),      new LayoutOptionsPage(*this),
                new StartUpOptionsPage(*this)};
-    for (COptionsPage* page : std::as_const(m_pages))
+    for (OptionsPage* page : std::as_const(m_pages))
         m_tabs->addTab(page, page->title());
     m_shown = QList<bool>(m_pages.size(), false);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("optionsButtons"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &COptionsSheet::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &COptionsSheet::reject);
+    connect(buttons, &QDialogButtonBox::accepted, this, &OptionsDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &OptionsDialog::reject);
 
     // On a small screen or with a large font the pages scroll, and OK and Cancel stay in reach.
     auto* scroll = new QScrollArea(this);
@@ -74,12 +74,12 @@ COptionsSheet::COptionsSheet(const MergeOptions& options, UserPrompts& prompts, 
     m_current = start;
     m_tabs->setCurrentIndex(start);
     activate(start);
-    connect(m_tabs, &QTabWidget::currentChanged, this, &COptionsSheet::onTabChanged);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &OptionsDialog::onTabChanged);
 }
 
-COptionsSheet::~COptionsSheet() = default;
+OptionsDialog::~OptionsDialog() = default;
 
-void COptionsSheet::fitToScreen(const QVBoxLayout& layout, const QWidget& buttons)
+void OptionsDialog::fitToScreen(const QVBoxLayout& layout, const QWidget& buttons)
 {
     const QMargins margins = layout.contentsMargins();
     const QSize pages = m_tabs->sizeHint();
@@ -94,23 +94,23 @@ void COptionsSheet::fitToScreen(const QVBoxLayout& layout, const QWidget& button
     resize(wanted);
 }
 
-PasswordPrompt& COptionsSheet::passwordPrompt() const
+PasswordPrompt& OptionsDialog::passwordPrompt() const
 {
     return m_passwordPrompt ? *m_passwordPrompt : *m_ownPasswordPrompt;
 }
 
-ColorChooser& COptionsSheet::colorChooser() const
+ColorChooser& OptionsDialog::colorChooser() const
 {
     return m_colorChooser ? *m_colorChooser : *m_ownColorChooser;
 }
 
-bool COptionsSheet::setActivePage(int index)
+bool OptionsDialog::setActivePage(int index)
 {
     m_tabs->setCurrentIndex(index);
     return m_current == index;
 }
 
-void COptionsSheet::activate(int index)
+void OptionsDialog::activate(int index)
 {
     if (!m_shown[index]) {
         m_shown[index] = true;
@@ -118,7 +118,7 @@ void COptionsSheet::activate(int index)
     }
 }
 
-void COptionsSheet::onTabChanged(int index)
+void OptionsDialog::onTabChanged(int index)
 {
     if (m_switchingBack || index == m_current || index < 0)
         return;
@@ -134,7 +134,7 @@ void COptionsSheet::onTabChanged(int index)
     activate(index);
 }
 
-void COptionsSheet::accept()
+void OptionsDialog::accept()
 {
     if (!m_pages[m_current]->storeOptions(m_options))
         return;
@@ -142,7 +142,7 @@ void COptionsSheet::accept()
     QDialog::accept();
 }
 
-void COptionsSheet::reject()
+void OptionsDialog::reject()
 {
     m_options.startPage = m_current;
     QDialog::reject();

@@ -1,21 +1,21 @@
 // The frame's options sheet.
-#include "app/mainframe.h"
-#include "app/optionssheet.h"
+#include "app/mainwindow.h"
+#include "app/optionsdialog.h"
 #include "app/userprompts.h"
 #include "platform/appfolders.h"
 
 #include <QDir>
 
-bool CMainFrame::execOptionsSheet(MergeOptions& options)
+bool MainWindow::execOptionsSheet(MergeOptions& options)
 {
-    COptionsSheet sheet(options, m_prompts, this);
+    OptionsDialog sheet(options, m_prompts, this);
     if (sheet.exec() != QDialog::Accepted)
         return false;
     options = sheet.options();
     return true;
 }
 
-bool CMainFrame::storeOptions(const QString& path)
+bool MainWindow::storeOptions(const QString& path)
 {
     QString reason = MakeFolderFor(path);
     if (reason.isEmpty() && !m_options.save(path))

@@ -1,12 +1,12 @@
 // The frame's commands that choose how pages are taken and run the merge.
-#include "mainframe.h"
+#include "mainwindow.h"
 
 #include "app/desktopactions.h"
-#include "app/dialogmergemethod.h"
-#include "app/dialogprogress.h"
 #include "app/filelistmodel.h"
 #include "app/listhistory.h"
 #include "app/lockedentry.h"
+#include "app/mergemethoddialog.h"
+#include "app/mergeprogressdialog.h"
 #include "app/resultcolumn.h"
 #include "app/userprompts.h"
 #include "controls/filetableview.h"
@@ -20,7 +20,7 @@
 
 #include <algorithm>
 
-void CMainFrame::chooseMergeMethod()
+void MainWindow::chooseMergeMethod()
 {
     // Only the first selected entry is changed, however many rows are selected.
     const int row = m_view->firstSelectedRow();
@@ -36,20 +36,20 @@ void CMainFrame::chooseMergeMethod()
     if (m_list.at(row).Method.Type == MergeMethodType::NotAvailable)
         return;
 
-    CDialogMergeMethod dialog(m_prompts, this);
+    MergeMethodDialog dialog(m_prompts, this);
     dialog.setMethod(m_list.at(row).Method);
     dialog.setPageCount(m_list.at(row).FilePageCount);
     if (dialog.exec() != QDialog::Accepted || row >= m_list.size())
         return;
     const ListHistory::Snapshot before = m_history->snapshot();
-    CMergeFileItem& item = m_list[row];
+    MergeFileItem& item = m_list[row];
     item.Method = dialog.method();
     item.resetMixCursor();
     m_view->refreshRow(row);
     m_history->record(tr("Merge Method"), before);
 }
 
-void CMainFrame::merge()
+void MainWindow::merge()
 {
     if (FindLockedEntry(*m_view) >= 0) {
         // The merge is not started afterwards: the person starts it again, and meets the next locked entry then.
@@ -84,7 +84,7 @@ void CMainFrame::merge()
 
     rememberFolder(RecentPlaces::Purpose::Output, outputPath);
 
-    CDialogProgress dialog(m_prompts, this);
+    MergeProgressDialog dialog(m_prompts, this);
     dialog.m_outputPath = outputPath;
     dialog.m_items = m_list;
     dialog.m_options = m_options;
@@ -118,7 +118,7 @@ void CMainFrame::merge()
     showMergeSummary(result, dialog.m_items, dialog.m_outputPath);
 }
 
-void CMainFrame::showMergeSummary(const MergeResult& result, const MergeFileList& merged, const QString& outputPath)
+void MainWindow::showMergeSummary(const MergeResult& result, const MergeFileList& merged, const QString& outputPath)
 {
     const QString summary = mergeSummary(result, merged);
     QList<int> notMerged = result.failedIndexes + result.emptyIndexes;
