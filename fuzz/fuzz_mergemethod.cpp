@@ -59,26 +59,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sentinel.RangeText = QStringLiteral("sentinel");
     sentinel.MixEvery = 77;
     MergeMethod parsed = sentinel;
-    if (!ParseMergeMethod(text, parsed)) {
+    if (!parseMergeMethod(text, parsed)) {
         if (!(parsed == sentinel))
             std::abort();
     } else {
-        if (parsed.MixEvery < 0 || parsed.ReverseMixEvery < 0 || FormatMergeMethod(parsed).isEmpty())
+        if (parsed.MixEvery < 0 || parsed.ReverseMixEvery < 0 || formatMergeMethod(parsed).isEmpty())
             std::abort();
         // The shown text of a parsed method names the same kind of method.
         MergeMethod again;
-        if (!ParseMergeMethod(FormatMergeMethod(parsed), again))
+        if (!parseMergeMethod(formatMergeMethod(parsed), again))
             std::abort();
         if (parsed.Type != MergeMethodType::Range && again.Type != parsed.Type)
             std::abort();
     }
 
     const MergeMethod method = methodFrom(data, size);
-    const QString formatted = FormatMergeMethod(method);
+    const QString formatted = formatMergeMethod(method);
     MergeMethod back;
-    if (!ParseMergeMethod(formatted, back) || !(back == shown(method)) || FormatMergeMethod(back) != formatted)
+    if (!parseMergeMethod(formatted, back) || !(back == shown(method)) || formatMergeMethod(back) != formatted)
         std::abort();
-    if (FormatMergeMethod(method, 0) != QLatin1String("N/A"))
+    if (formatMergeMethod(method, 0) != QLatin1String("N/A"))
         std::abort();
     return 0;
 }

@@ -19,26 +19,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     int start = -1;
     int length = -1;
-    if (!ValidatePageRange(text, &start, &length)) {
+    if (!validatePageRange(text, &start, &length)) {
         if (start < 0 || length < 1 || start + length > text.size())
             std::abort();
     }
 
-    const QList<int> raw = ParsePageRange(text, pageCount);
+    const QList<int> raw = parsePageRange(text, pageCount);
     if (!std::is_sorted(raw.begin(), raw.end()))
         std::abort();
     // One page per number, and a span never reaches past the document.
     if (raw.size() > (text.size() + 1) * qsizetype(pageCount + 3))
         std::abort();
 
-    const QList<int> pages = NormalizePageList(raw, pageCount);
+    const QList<int> pages = normalizePageList(raw, pageCount);
     for (qsizetype i = 0; i < pages.size(); ++i) {
         if (pages[i] < 1 || pages[i] > pageCount || (i > 0 && pages[i - 1] >= pages[i]))
             std::abort();
         if (!std::binary_search(raw.begin(), raw.end(), pages[i]))
             std::abort();
     }
-    if (NormalizePageList(pages, pageCount) != pages)
+    if (normalizePageList(pages, pageCount) != pages)
         std::abort();
     if (text.isEmpty() && pageCount > 0 && pages != QList<int>{1})
         std::abort();

@@ -17,7 +17,7 @@ AboutDialog::AboutDialog(DesktopActions& desktop, QWidget* parent) : QDialog(par
 
     auto* icon = new QLabel(this);
     icon->setPixmap(
-        SvgIconPixmap(QStringLiteral(":/icons/vellumo.svg"), QSize(64, 64), QIcon::Normal, devicePixelRatioF()));
+        svgIconPixmap(QStringLiteral(":/icons/vellumo.svg"), QSize(64, 64), QIcon::Normal, devicePixelRatioF()));
     icon->setAlignment(Qt::AlignCenter);
     icon->setAccessibleName(tr("Program icon"));
 

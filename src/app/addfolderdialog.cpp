@@ -26,7 +26,7 @@ QString withTrailingSeparator(const QString& folder)
 
 } // namespace
 
-QString DefaultSearchFolder()
+QString defaultSearchFolder()
 {
     QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (documents.isEmpty())
@@ -58,7 +58,7 @@ AddFolderDialog::AddFolderDialog(UserPrompts& prompts, QWidget* parent) : QDialo
     m_filterBox->setObjectName(QStringLiteral("filterBox"));
     m_filterBox->setEditable(true);
     m_filterBox->setInsertPolicy(QComboBox::NoInsert);
-    m_filterBox->addItems(FolderFilterEntries());
+    m_filterBox->addItems(folderFilterEntries());
     m_filterBox->setAccessibleName(tr("Filter:"));
     filterLabel->setBuddy(m_filterBox);
     auto* hint = new QLabel(tr("Support * and ? wide char"), this);
@@ -87,7 +87,7 @@ AddFolderDialog::AddFolderDialog(UserPrompts& prompts, QWidget* parent) : QDialo
     setTabOrder(m_ok, m_cancel);
 
     // The whole supported range is offered first.
-    m_filterBox->setCurrentIndex(int(FolderFilterEntries().size()) - 1);
+    m_filterBox->setCurrentIndex(int(folderFilterEntries().size()) - 1);
     m_filter = m_filterBox->currentText();
     setIncludeSubfolders(true);
 }
@@ -128,12 +128,12 @@ void AddFolderDialog::accept()
         return;
     }
     const QString text = filterText();
-    if (!m_prompts.askYesNo(this, FolderSearchQuestion(text, QDir::toNativeSeparators(m_folder))))
+    if (!m_prompts.askYesNo(this, folderSearchQuestion(text, QDir::toNativeSeparators(m_folder))))
         return;
     m_subfolders = m_subfoldersBox->isChecked();
     // A list entry stands for its patterns only while its text is what the box shows: text typed over a picked
     // entry is searched as typed, as the question just said.
     const int index = m_filterBox->findText(text, Qt::MatchExactly);
-    m_filter = FolderFilterForChoice(index >= 0 ? index : -1, text);
+    m_filter = folderFilterForChoice(index >= 0 ? index : -1, text);
     QDialog::accept();
 }

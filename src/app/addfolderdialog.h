@@ -51,4 +51,4 @@ private:
 };
 
 // The folder the dialog offers first: the person's documents folder, with a trailing separator.
-QString DefaultSearchFolder();
+QString defaultSearchFolder();

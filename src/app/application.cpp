@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-StartupPlacement PlaceMainWindow(const QRect& screen)
+StartupPlacement placeMainWindow(const QRect& screen)
 {
     StartupPlacement placement;
     const int halfWidth = int(screen.width() * 0.5 + 0.5);
@@ -44,11 +44,11 @@ bool Application::initInstance()
 
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-    m_placement = PlaceMainWindow(screenRect);
+    m_placement = placeMainWindow(screenRect);
     m_frame->resize(m_placement.geometry.size());
     m_frame->move(m_placement.geometry.topLeft());
     m_frame->setWindowTitle(ProductInfo::name());
-    m_frame->setWindowIcon(SvgIcon(QStringLiteral(":/icons/vellumo.svg")));
+    m_frame->setWindowIcon(svgIcon(QStringLiteral(":/icons/vellumo.svg")));
     m_frame->show();
     return true;
 }

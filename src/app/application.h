@@ -18,7 +18,7 @@ struct StartupPlacement
     QRect geometry;
     bool small = false;
 };
-StartupPlacement PlaceMainWindow(const QRect& screen);
+StartupPlacement placeMainWindow(const QRect& screen);
 
 // The application: owns the merge list and the planned output for the whole run, and the main window.
 class Application

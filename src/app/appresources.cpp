@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-void InitAppResources()
+void initAppResources()
 {
     Q_INIT_RESOURCE(vellumo);
 }

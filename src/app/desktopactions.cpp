@@ -5,15 +5,15 @@
 
 bool SystemDesktopActions::open(const QString& target)
 {
-    return OpenInDefaultHandler(target);
+    return openInDefaultHandler(target);
 }
 
 void SystemDesktopActions::reveal(const QString& filePath)
 {
-    RevealInFileManager(filePath);
+    revealInFileManager(filePath);
 }
 
 int SystemDesktopActions::setStartWithLogin(bool on)
 {
-    return SetStartWithLogin(on);
+    return ::setStartWithLogin(on);
 }

@@ -55,12 +55,12 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
     const auto column = static_cast<ListColumn>(index.column());
     switch (role) {
     case Qt::DisplayRole:
-        return RowText(item, column);
+        return rowText(item, column);
     case Qt::ToolTipRole:
         if (column == ListColumn::Name || column == ListColumn::Path)
             return item.FilePath;
         if (column == ListColumn::Information || column == ListColumn::MergeMethod)
-            return RowText(item, column);
+            return rowText(item, column);
         return {};
     case Qt::DecorationRole:
         if (column == ListColumn::Name)
@@ -99,7 +99,7 @@ void FileListModel::refill()
     for (MergeFileItem& item : m_list) {
         if (item.StateIcon < 0)
             item.StateIcon = MergeFileItem::IconPdfReady;
-        ApplyLockPresentation(item);
+        applyLockPresentation(item);
     }
     endResetModel();
 }
@@ -112,7 +112,7 @@ void FileListModel::refreshRow(int row)
     MergeFileItem& item = m_list[row];
     if (item.StateIcon < 0)
         item.StateIcon = MergeFileItem::IconPdfReady;
-    ApplyLockPresentation(item);
+    applyLockPresentation(item);
     emit dataChanged(index(row, 0), index(row, kColumns - 1));
 }
 
@@ -151,7 +151,7 @@ QList<int> FileListModel::moveEntries(const QList<int>& rows, int destination)
     QList<int> formerRows;
     for (int row = 0; row < m_list.size(); ++row)
         formerRows.append(row);
-    MoveTogether(formerRows, rows, destination);
+    moveTogether(formerRows, rows, destination);
     QHash<int, int> images;
     for (int row = 0; row < formerRows.size(); ++row) {
         const auto image = m_resultImages.constFind(formerRows.at(row));
@@ -174,9 +174,9 @@ QIcon FileListModel::stateIcon(int stateIcon)
     };
     static QList<QIcon> icons;
     if (icons.isEmpty()) {
-        InitAppResources();
+        initAppResources();
         for (const char* picture : kPictures)
-            icons.append(SvgIcon(QString::fromLatin1(picture)));
+            icons.append(svgIcon(QString::fromLatin1(picture)));
     }
     if (stateIcon < 0 || stateIcon >= icons.size())
         stateIcon = 0;

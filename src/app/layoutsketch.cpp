@@ -90,7 +90,7 @@ QList<QRectF> LayoutSketch::cellRects() const
     sketch.leftMargin = m_left;
     sketch.rightMargin = m_right;
     sketch.enlargeSheet = false;
-    const std::optional<SheetLayout> layout = PlanSheet(sketch, QSizeF(kSketchPoints, kSketchPoints));
+    const std::optional<SheetLayout> layout = planSheet(sketch, QSizeF(kSketchPoints, kSketchPoints));
     if (!layout)
         return cells;
     const double sx = width() / kSketchPoints;
@@ -109,7 +109,7 @@ QRectF LayoutSketch::scaledPageRect() const
     const double inch = kSketchPoints / 10;
     const Margins margins{m_left * inch, m_top * inch, m_right * inch, m_bottom * inch};
     const Placement page =
-        PlaceScaledPage(m_scalePosition, QSizeF(kSketchPoints, kSketchPoints), m_scalePercent / 100.0, margins);
+        placeScaledPage(m_scalePosition, QSizeF(kSketchPoints, kSketchPoints), m_scalePercent / 100.0, margins);
     return QRectF(page.left * sx, (kSketchPoints - page.top) * sy, page.width * sx, page.height * sy);
 }
 

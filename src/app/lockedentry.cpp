@@ -4,7 +4,7 @@
 #include "app/mainview.h"
 #include "controls/filetableview.h"
 
-int FindLockedEntry(MainView& view)
+int findLockedEntry(MainView& view)
 {
     const MergeFileList& list = view.model()->list();
     if (view.model()->rowCount() == 0)

@@ -5,4 +5,4 @@ class MainView;
 // The index of the first locked entry of the view's list, or -1 when there is none or the list is empty. A locked
 // entry found becomes the only selected row, is scrolled into view, and the list takes the keyboard focus, so
 // that the Password command that may follow works on it.
-int FindLockedEntry(MainView& view);
+int findLockedEntry(MainView& view);

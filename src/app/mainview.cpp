@@ -63,7 +63,7 @@ private:
 
 } // namespace
 
-ListState ComputeListState(const MergeFileList& list, int firstSelected)
+ListState computeListState(const MergeFileList& list, int firstSelected)
 {
     ListState state;
     state.rowCount = int(list.size());
@@ -152,7 +152,7 @@ MainView::MainView(MergeFileList& list, QWidget* parent) : QWidget(parent), m_it
     setTabOrder(m_nextPage, m_lastPage);
     setTabOrder(m_lastPage, m_mergeButton);
 
-    m_state = ComputeListState(m_items, -1);
+    m_state = computeListState(m_items, -1);
 }
 
 QWidget* MainView::buildSidePanel()
@@ -235,7 +235,7 @@ QWidget* MainView::buildSidePanel()
     m_mergeButton = new IconButton(tr("Merge"), m_sidePanel);
     m_mergeButton->setObjectName(QStringLiteral("mergeButton"));
     m_mergeButton->setAccessibleName(tr("Merge"));
-    m_mergeButton->setBitmap(SvgIcon(QStringLiteral(":/icons/merge.svg")), QSize(32, 32));
+    m_mergeButton->setBitmap(svgIcon(QStringLiteral(":/icons/merge.svg")), QSize(32, 32));
     m_mergeButton->drawBorder(false);
     QFont mergeFont = m_mergeButton->font();
     mergeFont.setPointSizeF(mergeFont.pointSizeF() * 1.25);
@@ -331,7 +331,7 @@ void MainView::refreshRow(int row)
 
 void MainView::updateStatusAndCommands()
 {
-    m_state = ComputeListState(m_items, firstSelectedRow());
+    m_state = computeListState(m_items, firstSelectedRow());
     m_outputPreview->setEnabled(m_state.listNotEmpty);
     m_list->setAccessibleDescription(m_state.listNotEmpty ? QString() : m_list->placeholderText());
     emit stateChanged(m_state);

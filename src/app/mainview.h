@@ -36,7 +36,7 @@ struct ListState
 
 // The states for a list and its first selected row (-1 for none). Only that row decides, however many rows
 // are selected.
-ListState ComputeListState(const MergeFileList& list, int firstSelected);
+ListState computeListState(const MergeFileList& list, int firstSelected);
 
 // The main window's client area: the file list on the left; on the right the Output Preview switch, the page
 // picture, its page controls and the Merge button.

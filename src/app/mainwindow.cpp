@@ -35,11 +35,11 @@ QString iconPath(const QString& name)
 AppPaths AppPaths::system()
 {
     AppPaths paths;
-    paths.settingsFolder = SettingsFolder();
-    paths.startupOptions = StartupOptionsPath();
-    paths.helpFile = HelpFilePath();
-    paths.previewImage = PreviewImageFile();
-    paths.legacyOptions = LegacyOptionsPath();
+    paths.settingsFolder = ::settingsFolder();
+    paths.startupOptions = startupOptionsPath();
+    paths.helpFile = helpFilePath();
+    paths.previewImage = previewImageFile();
+    paths.legacyOptions = legacyOptionsPath();
     return paths;
 }
 
@@ -47,10 +47,10 @@ MainWindow::MainWindow(MergeFileList& list, UserPrompts& prompts, DesktopActions
                        QWidget* parent)
     : QMainWindow(parent), m_list(list), m_prompts(prompts), m_desktop(desktop), m_paths(std::move(paths))
 {
-    InitAppResources();
+    initAppResources();
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(ProductInfo::name());
-    setWindowIcon(SvgIcon(iconPath(QStringLiteral("vellumo"))));
+    setWindowIcon(svgIcon(iconPath(QStringLiteral("vellumo"))));
     setMinimumSize(700, 500);
 
     m_list.clear();
@@ -77,7 +77,7 @@ MainWindow::MainWindow(MergeFileList& list, UserPrompts& prompts, DesktopActions
 
     // A missing or unreadable file leaves the defaults. Options an earlier version kept in the documents folder
     // are taken over; when they cannot be moved they are read where they are.
-    if (!m_paths.legacyOptions.isEmpty() && !AdoptLegacyOptions(m_paths.legacyOptions, m_paths.startupOptions))
+    if (!m_paths.legacyOptions.isEmpty() && !adoptLegacyOptions(m_paths.legacyOptions, m_paths.startupOptions))
         m_options.load(m_paths.legacyOptions);
     else
         m_options.load(m_paths.startupOptions);
@@ -97,7 +97,7 @@ QAction* MainWindow::makeAction(const QString& name, const QString& text, Flag f
     auto* action = new QAction(text, this);
     action->setObjectName(name);
     if (!icon.isEmpty())
-        action->setIcon(SvgIcon(iconPath(icon)));
+        action->setIcon(svgIcon(iconPath(icon)));
     connect(action, &QAction::triggered, this, slot);
     m_actions.append(action);
     m_actionFlags.append({action, flag});
@@ -418,7 +418,7 @@ void MainWindow::addFiles()
         return;
     rememberFolder(RecentPlaces::Purpose::AddFiles, paths.first());
     const ListHistory::Snapshot before = m_history->snapshot();
-    if (AddPathsToList(m_list, paths, AddPathsMode::Chosen) == 100) {
+    if (addPathsToList(m_list, paths, AddPathsMode::Chosen) == 100) {
         m_prompts.message(this, QMessageBox::Critical, QStringLiteral("Failed to add PDF documents! Error code:100"),
                           QMessageBox::Ok, QMessageBox::Ok);
         return;
@@ -431,7 +431,7 @@ void MainWindow::addDroppedFiles(const QStringList& paths)
 {
     // Only the kinds of file the program reads are taken; anything else dropped along with them is skipped.
     const ListHistory::Snapshot before = m_history->snapshot();
-    if (AddPathsToList(m_list, paths, AddPathsMode::Dropped) == 100) {
+    if (addPathsToList(m_list, paths, AddPathsMode::Dropped) == 100) {
         m_prompts.message(this, QMessageBox::Critical, QStringLiteral("Failed to add PDF documents! Error code:100"),
                           QMessageBox::Ok, QMessageBox::Ok);
         return;

@@ -41,7 +41,7 @@ void MainWindow::addFolder()
 {
     AddFolderDialog chooser(m_prompts, this);
     const QString lastFolder = m_recent.folderFor(RecentPlaces::Purpose::AddFolder);
-    chooser.setFolder(!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir() ? lastFolder : DefaultSearchFolder());
+    chooser.setFolder(!lastFolder.isEmpty() && QFileInfo(lastFolder).isDir() ? lastFolder : defaultSearchFolder());
     chooser.setIncludeSubfolders(true);
     if (chooser.exec() != QDialog::Accepted)
         return;
@@ -82,7 +82,7 @@ void MainWindow::importList()
 void MainWindow::importListFrom(const QString& path)
 {
     const ListHistory::Snapshot before = m_history->snapshot();
-    switch (LoadList(path, m_list)) {
+    switch (loadList(path, m_list)) {
     case LoadListResult::Loaded:
         rememberList(path);
         m_view->refill();
@@ -113,7 +113,7 @@ void MainWindow::exportList()
     if (path != chosen && QFileInfo::exists(path) &&
         !m_prompts.askYesNo(this, tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName())))
         return;
-    if (!SaveList(path, m_list)) {
+    if (!saveList(path, m_list)) {
         m_prompts.message(this, QMessageBox::Critical,
                           tr("The list file \"%1\" cannot be written.").arg(QDir::toNativeSeparators(path)),
                           QMessageBox::Ok, QMessageBox::Ok);
@@ -129,7 +129,7 @@ void MainWindow::enterPassword()
         return;
     DialogPasswordPrompt prompt(this);
     const ListHistory::Snapshot before = m_history->snapshot();
-    switch (UnlockEntry(m_list[row], prompt)) {
+    switch (unlockEntry(m_list[row], prompt)) {
     case UnlockResult::EngineUnavailable:
         reportEngineUnavailable(m_prompts, this);
         return;

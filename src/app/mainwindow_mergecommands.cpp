@@ -51,7 +51,7 @@ void MainWindow::chooseMergeMethod()
 
 void MainWindow::merge()
 {
-    if (FindLockedEntry(*m_view) >= 0) {
+    if (findLockedEntry(*m_view) >= 0) {
         // The merge is not started afterwards: the person starts it again, and meets the next locked entry then.
         if (m_prompts.askYesNo(this, tr("%1 Do you want to enter its password now?").arg(lockedFileText())))
             enterPassword();
@@ -72,7 +72,7 @@ void MainWindow::merge()
             return;
         // The file dialog asked about the name as typed; the merge writes it with ".pdf" appended, and replacing
         // that file must be confirmed as well.
-        const QString written = EnsurePdfExtension(outputPath);
+        const QString written = ensurePdfExtension(outputPath);
         if (written == outputPath || !m_options.promptIfOutputExists || !QFileInfo::exists(written))
             break;
         if (m_prompts.message(m_view, QMessageBox::Warning,
@@ -90,7 +90,7 @@ void MainWindow::merge()
     dialog.m_options = m_options;
     dialog.m_listView = m_view;
     OutputPlan plan;
-    dialog.m_totalPages = PlanOutputPages(m_list, m_options, plan);
+    dialog.m_totalPages = planOutputPages(m_list, m_options, plan);
     dialog.exec();
     // The rows now say what became of each entry: their results are brought into view, however the merge ended.
     if (dialog.workerStarted())

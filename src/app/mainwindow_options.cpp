@@ -17,7 +17,7 @@ bool MainWindow::execOptionsSheet(MergeOptions& options)
 
 bool MainWindow::storeOptions(const QString& path)
 {
-    QString reason = MakeFolderFor(path);
+    QString reason = makeFolderFor(path);
     if (reason.isEmpty() && !m_options.save(path))
         reason = tr("the file cannot be written");
     if (reason.isEmpty())

@@ -83,6 +83,6 @@ void MainWindow::storeRecentPlaces()
     // A convenience only: when it cannot be kept, the program works on and starts without it next time; the
     // options, which matter, report a failed write.
     const QString path = m_paths.settingsFolder + QStringLiteral("recent.ini");
-    if (MakeFolderFor(path).isEmpty())
+    if (makeFolderFor(path).isEmpty())
         m_recent.save(path);
 }

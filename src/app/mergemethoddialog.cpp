@@ -230,9 +230,9 @@ void MergeMethodDialog::updateRangeNote()
 {
     QString note;
     const QString text = m_rangeEdit->text();
-    if (m_pageCount > 0 && m_selection == 1 && !text.isEmpty() && ValidatePageRange(text)) {
-        const QList<int> named = ParsePageRange(text, m_pageCount);
-        const QList<int> inFile = NormalizePageList(named, m_pageCount);
+    if (m_pageCount > 0 && m_selection == 1 && !text.isEmpty() && validatePageRange(text)) {
+        const QList<int> named = parsePageRange(text, m_pageCount);
+        const QList<int> inFile = normalizePageList(named, m_pageCount);
         const bool beyond =
             std::any_of(named.cbegin(), named.cend(), [this](int page) { return page < 1 || page > m_pageCount; });
         const QString size =
@@ -261,7 +261,7 @@ bool MergeMethodDialog::rangeAcceptable()
 {
     int start = 0;
     int length = 0;
-    if (ValidatePageRange(m_rangeEdit->text(), &start, &length))
+    if (validatePageRange(m_rangeEdit->text(), &start, &length))
         return true;
     onRangeInvalid(start, length);
     return false;

@@ -91,7 +91,7 @@ bool MergeProgressDialog::startWorkerThread(QThread& thread)
 
 void MergeProgressDialog::startWorker()
 {
-    m_outputPath = EnsurePdfExtension(m_outputPath);
+    m_outputPath = ensurePdfExtension(m_outputPath);
 
     if (m_listView && m_listView->model()->rowCount() > 0) {
         // The results are shown from the first row on: it takes the selection from the current row.

@@ -139,7 +139,7 @@ QIcon positionIcon(int row, int column)
 QFont screenFont(const QString& name, int pixelSize)
 {
     QFont font(name);
-    const int standard = StandardFontIndex(name);
+    const int standard = ::standardFontIndex(name);
     if (standard >= 0) {
         static const char* const kFamilies[] = {"Courier", "Helvetica", "Times"};
         font = QFont(standard < 12 ? QString::fromLatin1(kFamilies[standard / 4]) : name);
@@ -462,7 +462,7 @@ QStringList PageNumberOptionsPage::fontChoices()
     QStringList families = QFontDatabase::families();
     families.sort();
     families.removeDuplicates();
-    return StandardFontNames() + families;
+    return standardFontNames() + families;
 }
 
 PageNumberOptionsPage::PageNumberOptionsPage(OptionsDialog& sheet) : OptionsPage(sheet, tr("Page Number"))
@@ -494,7 +494,7 @@ PageNumberOptionsPage::PageNumberOptionsPage(OptionsDialog& sheet) : OptionsPage
     const QIcon standardIcon = fontIcon(true);
     const QIcon systemIcon = fontIcon(false);
     for (int i = 0; i < fonts.size(); ++i)
-        m_font->addItem(i < StandardFontNames().size() ? standardIcon : systemIcon, fonts[i]);
+        m_font->addItem(i < standardFontNames().size() ? standardIcon : systemIcon, fonts[i]);
 
     m_size = named(new QComboBox(this), "fontSize");
     m_size->setEditable(true);
@@ -589,7 +589,7 @@ void PageNumberOptionsPage::readControls(MergeOptions& options) const
     options.numberPosition = m_position->currentIndex();
     options.numberPrefix = m_prefix->text();
     options.numberFont = m_font->currentText().left(31);
-    options.isStandardFont = m_font->currentIndex() >= 0 && m_font->currentIndex() < StandardFontNames().size();
+    options.isStandardFont = m_font->currentIndex() >= 0 && m_font->currentIndex() < standardFontNames().size();
     options.fontSize = m_size->currentText().toInt();
     options.fontColor = m_color;
 }
@@ -636,9 +636,9 @@ void PageNumberSample::setNumbering(const MergeOptions& options)
         const int number = options.pageOffset;
         QString shown = QString::number(number);
         if (options.numberType == 1)
-            shown = ToRoman(number);
+            shown = ::toRoman(number);
         else if (options.numberType == 2)
-            shown = ToRoman(number).toLower();
+            shown = ::toRoman(number).toLower();
         m_text = options.numberPrefix + shown;
     }
     m_font = screenFont(options.numberFont, std::clamp(options.fontSize, 1, 400));
@@ -796,13 +796,13 @@ void PaddingOptionsPage::browse()
     QString password;
     if (const std::unique_ptr<PdfComponent> pdf = PdfComponent::create()) {
         MergeFileItem item;
-        ProbeFile(QString(), path, item, *pdf);
+        probeFile(QString(), path, item, *pdf);
         if (item.Accessible == 0 && item.StateIcon == MergeFileItem::IconPdfLocked) {
             for (;;) {
                 const std::optional<QString> answer = sheet().passwordPrompt().askPassword(item);
                 if (!answer)
                     return;
-                if (TestPassword(*pdf, path, *answer)) {
+                if (::testPassword(*pdf, path, *answer)) {
                     password = *answer;
                     break;
                 }

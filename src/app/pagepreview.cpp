@@ -184,7 +184,7 @@ bool PagePreview::eventFilter(QObject* watched, QEvent* event)
 
 int PagePreview::cellsPerSheet() const
 {
-    const SheetGrid grid = SheetGridFor(m_options.pagesPerSheet, m_options.layoutOrder);
+    const SheetGrid grid = sheetGridFor(m_options.pagesPerSheet, m_options.layoutOrder);
     return std::max(grid.columns * grid.rows, 1);
 }
 
@@ -217,10 +217,10 @@ void PagePreview::onOutputPreviewClicked(bool checked)
     }
 
     m_view.pageLabel()->setText(QStringLiteral("/     "));
-    int total = PlanOutputPages(m_items, m_options, m_map);
+    int total = planOutputPages(m_items, m_options, m_map);
     m_outputOn = true;
     // The sheets as the output arranges them: every cell of the grid takes a page.
-    m_sheetMode = PageLayoutRebuildsPages(m_options) && m_options.layoutType != 2;
+    m_sheetMode = pageLayoutRebuildsPages(m_options) && m_options.layoutType != 2;
     if (m_sheetMode) {
         const int perSheet = cellsPerSheet();
         total = (total + perSheet - 1) / perSheet;
@@ -305,11 +305,11 @@ void PagePreview::renderOutputPage(int page)
         const MergeOptions& o = m_options;
         const bool usable =
             o.scalePercent > 0 && o.leftMargin >= 0 && o.topMargin >= 0 && o.rightMargin >= 0 && o.bottomMargin >= 0;
-        if (o.layoutType == 2 && PageLayoutRebuildsPages(o) && usable)
+        if (o.layoutType == 2 && pageLayoutRebuildsPages(o) && usable)
             job.layout = PreviewJob::Layout::ScaledPage;
         description = tr("Page %1 of %2 of the output").arg(page).arg(m_total);
     }
-    request(std::move(job), PageNumberText(m_options, page), description);
+    request(std::move(job), pageNumberText(m_options, page), description);
     selectSourceRows(page);
 }
 
@@ -358,7 +358,7 @@ void PagePreview::onPictureReady(std::uint64_t number, const PreviewPicture& pic
     if (number != m_requested)
         return;
     QImage canvas = picture.canvas;
-    DrawPageNumber(canvas, picture.pageFrame, picture.pagePoints, m_numberOptions, m_numberText);
+    drawPageNumber(canvas, picture.pageFrame, picture.pagePoints, m_numberOptions, m_numberText);
     m_view.picture()->setImage(canvas);
     m_view.picture()->unsetCursor();
     m_view.picture()->setAccessibleDescription(m_description);

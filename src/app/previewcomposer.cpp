@@ -188,7 +188,7 @@ private:
             return {};
         // Several windows may share the file: the page is rendered and read back under a lock, so that no window
         // shows a page another one rendered.
-        MakePreviewImageFolders(m_job.renderFile);
+        makePreviewImageFolders(m_job.renderFile);
         QLockFile lock(m_job.renderFile + QStringLiteral(".lock"));
         lock.tryLock(10000);
         if (m_pdf->DARenderPageToFile(file, page, 0, dpi, m_job.renderFile) != 1)
@@ -235,7 +235,7 @@ void drawPicture(QPainter& painter, const QImage& picture, const QRect& target)
 
 } // namespace
 
-PreviewPicture ComposePreview(const PreviewJob& job, const std::function<bool()>& abandon)
+PreviewPicture composePreview(const PreviewJob& job, const std::function<bool()>& abandon)
 {
     PreviewPicture result;
     QImage canvas(kPreviewCanvasWidth, kPreviewCanvasHeight, QImage::Format_RGB32);
@@ -253,13 +253,13 @@ PreviewPicture ComposePreview(const PreviewJob& job, const std::function<bool()>
             QSizeF first = reader.pointsOf(job.firstOutputPage);
             if (first.isEmpty())
                 first = kBlankPagePoints;
-            std::optional<SheetLayout> sheet = PlanSheet(job.options, first);
+            std::optional<SheetLayout> sheet = planSheet(job.options, first);
             if (!sheet) {
                 // Margins that leave no room: the cells share the sheet without them.
                 MergeOptions bare = job.options;
                 bare.leftMargin = bare.topMargin = bare.rightMargin = bare.bottomMargin = 0;
                 bare.gutterX = bare.gutterY = 0;
-                sheet = PlanSheet(bare, first);
+                sheet = planSheet(bare, first);
             }
             if (sheet) {
                 result.pagePoints = sheet->sheet;
@@ -272,7 +272,7 @@ PreviewPicture ComposePreview(const PreviewJob& job, const std::function<bool()>
                     if (points.isEmpty())
                         continue;
                     QRect target =
-                        toPixels(mapPlacement(FitInCell(points, sheet->cells.at(i)), sheet->sheet, result.pageFrame));
+                        toPixels(mapPlacement(fitInCell(points, sheet->cells.at(i)), sheet->sheet, result.pageFrame));
                     const QImage picture = reader.picture(source, target.size());
                     if (source.kind == PreviewSource::Kind::Image)
                         target = keepAspect(target, picture.size());
@@ -294,8 +294,8 @@ PreviewPicture ComposePreview(const PreviewJob& job, const std::function<bool()>
             result.pageFrame = frame;
             QRect target = frame;
             if (job.layout == PreviewJob::Layout::ScaledPage && !points.isEmpty()) {
-                const Placement placed = PlaceScaledPage(
-                    job.options.scalePosition, points, job.options.scalePercent / 100.0, MarginsInPoints(job.options));
+                const Placement placed = placeScaledPage(
+                    job.options.scalePosition, points, job.options.scalePercent / 100.0, marginsInPoints(job.options));
                 target = toPixels(mapPlacement(placed, points, frame));
                 painter.setClipRect(frame);
             }
@@ -309,7 +309,7 @@ PreviewPicture ComposePreview(const PreviewJob& job, const std::function<bool()>
     return result;
 }
 
-QString PageNumberText(const MergeOptions& options, int current)
+QString pageNumberText(const MergeOptions& options, int current)
 {
     const int begin = std::max(options.pageBegin, 1);
     if (!options.addPageNumbers || current < begin || current > options.pageEnd)
@@ -318,10 +318,10 @@ QString PageNumberText(const MergeOptions& options, int current)
     QString digits;
     switch (options.numberType) {
     case 1:
-        digits = ToRoman(number);
+        digits = ::toRoman(number);
         break;
     case 2:
-        digits = ToRoman(number).toLower();
+        digits = ::toRoman(number).toLower();
         break;
     default:
         digits = QString::number(number);
@@ -342,7 +342,7 @@ std::optional<QFont> numberFont(const MergeOptions& options)
             return std::nullopt;
         return QFont(options.numberFont);
     }
-    const int index = unnamed ? 0 : StandardFontIndex(options.numberFont);
+    const int index = unnamed ? 0 : ::standardFontIndex(options.numberFont);
     if (index < 0)
         return std::nullopt;
     QFont font;
@@ -360,7 +360,7 @@ std::optional<QFont> numberFont(const MergeOptions& options)
     } else {
         font.setFamily(index == 12 ? QStringLiteral("Symbol") : QStringLiteral("ZapfDingbats"));
     }
-    const QString name = StandardFontNames().at(index);
+    const QString name = standardFontNames().at(index);
     font.setBold(name.contains(QStringLiteral("Bold")));
     font.setItalic(name.contains(QStringLiteral("Oblique")) || name.contains(QStringLiteral("Italic")));
     return font;
@@ -368,7 +368,7 @@ std::optional<QFont> numberFont(const MergeOptions& options)
 
 } // namespace
 
-void DrawPageNumber(QImage& canvas, const QRectF& frame, const QSizeF& pagePoints, const MergeOptions& options,
+void drawPageNumber(QImage& canvas, const QRectF& frame, const QSizeF& pagePoints, const MergeOptions& options,
                     const QString& text)
 {
     if (text.isNull() || canvas.isNull() || !(pagePoints.width() > 0 && pagePoints.height() > 0) || frame.isEmpty())

@@ -51,14 +51,14 @@ struct PreviewPicture
 
 // Draws the job's page or sheet. Runs on any thread: it makes its own engine instance and touches no widget.
 // `abandon` is asked between pages; when it answers true the work stops and a null canvas comes back.
-PreviewPicture ComposePreview(const PreviewJob& job, const std::function<bool()>& abandon = {});
+PreviewPicture composePreview(const PreviewJob& job, const std::function<bool()>& abandon = {});
 
 // The page number as the output writes it: the options' font at their size (points at 96 per inch), colour and
 // position, its baseline 3% of the page height above the bottom, a thirteenth of the width in from the side.
 // `frame` is where the page of `pagePoints` lies on the canvas. Uses fonts: call it on the interface thread.
-void DrawPageNumber(QImage& canvas, const QRectF& frame, const QSizeF& pagePoints, const MergeOptions& options,
+void drawPageNumber(QImage& canvas, const QRectF& frame, const QSizeF& pagePoints, const MergeOptions& options,
                     const QString& text);
 
 // The text the output writes on page (or sheet) `current` of the output, or a null string when that page gets no
 // number.
-QString PageNumberText(const MergeOptions& options, int current);
+QString pageNumberText(const MergeOptions& options, int current);

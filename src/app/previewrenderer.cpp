@@ -82,7 +82,7 @@ void PreviewRenderer::run()
             std::lock_guard lock(m_mutex);
             return m_stopping || number != m_latest;
         };
-        PreviewPicture picture = ComposePreview(job, outdated);
+        PreviewPicture picture = composePreview(job, outdated);
         {
             std::lock_guard lock(m_mutex);
             if (!picture.canvas.isNull())

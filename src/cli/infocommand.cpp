@@ -88,8 +88,8 @@ int runInfoCommand(const QStringList& arguments)
     bool allReadable = true;
     for (const File& file : files) {
         MergeFileItem item;
-        const int probed = ProbeFile(file.password, file.path, item, *pdf);
-        QStringList texts = RowTexts(item);
+        const int probed = probeFile(file.password, file.path, item, *pdf);
+        QStringList texts = ::rowTexts(item);
         for (QString& text : texts)
             text = oneField(text);
         out << texts.join(QLatin1Char('\t')) << '\n';

@@ -44,7 +44,7 @@ bool parseMethodArgument(const QString& text, MergeMethod& method, QString& erro
 {
     const QString trimmed = text.trimmed();
     MergeMethod parsed;
-    if (!ParseMergeMethod(trimmed, parsed) || parsed.Type == MergeMethodType::NotAvailable) {
+    if (!parseMergeMethod(trimmed, parsed) || parsed.Type == MergeMethodType::NotAvailable) {
         error = QStringLiteral("unknown merge method \"%1\": %2").arg(text, methodForms);
         return false;
     }
@@ -65,14 +65,14 @@ bool parseMethodArgument(const QString& text, MergeMethod& method, QString& erro
         }
         int start = 0;
         int length = 0;
-        if (!ValidatePageRange(range, &start, &length)) {
+        if (!validatePageRange(range, &start, &length)) {
             error = QStringLiteral("merge method \"%1\": the page range is not valid at \"%2\"")
                         .arg(text, range.mid(start, length));
             return false;
         }
     }
     // The text must be the method's own text form: anything around or after it would be dropped silently.
-    if (FormatMergeMethod(parsed) != trimmed) {
+    if (formatMergeMethod(parsed) != trimmed) {
         error = QStringLiteral("unknown merge method \"%1\": %2").arg(text, methodForms);
         return false;
     }
@@ -133,7 +133,7 @@ bool parseMergeArguments(const QStringList& arguments, bool takesOutput, MergeAr
                 error = QStringLiteral("an empty output name");
                 return false;
             }
-            parsed.outputPath = EnsurePdfExtension(absolute(value)); // as the desktop program does
+            parsed.outputPath = ensurePdfExtension(absolute(value)); // as the desktop program does
             outputGiven = true;
         } else if (takeOptionValue(arguments, i, u"--options", u"", value, error)) {
             if (!error.isEmpty())

@@ -75,7 +75,7 @@ int buildList(bool merge, const MergeArguments& arguments, MergeFileList& list, 
             const QString folder = QFileInfo(input.path).absolutePath();
             const QString previousCurrent = QDir::currentPath();
             QDir::setCurrent(folder);
-            const LoadListResult loaded = LoadList(input.path, list);
+            const LoadListResult loaded = loadList(input.path, list);
             QDir::setCurrent(previousCurrent);
             for (qsizetype i = first; i < list.size(); ++i) {
                 if (QDir::isRelativePath(list[i].FilePath))
@@ -102,7 +102,7 @@ int buildList(bool merge, const MergeArguments& arguments, MergeFileList& list, 
         }
         MergeFileItem item;
         item.Method = input.method;
-        ProbeFile(input.password, input.path, item, *pdf);
+        probeFile(input.password, input.path, item, *pdf);
         item.resetMixCursor(); // after the probe: a reversed mix starts from the last page
         list.append(item);
     }
@@ -188,7 +188,7 @@ int runPlanCommand(const QStringList& rawArguments)
         return prepared;
 
     OutputPlan map;
-    PlanOutputPages(list, options, map);
+    planOutputPages(list, options, map);
     QTextStream out(stdout);
     for (const PlannedPage& page : std::as_const(map))
         out << page.entry << ' ' << page.page << '\n';
@@ -201,7 +201,7 @@ int runMergeCommand(const QStringList& rawArguments)
     // safe point while merging, so that an interrupted merge leaves no partial output behind.
     InterruptWatch interrupts;
     // The probes' freed memory is then reused by the worker instead of adding to the peak.
-    ShareOneHeapAcrossThreads();
+    shareOneHeapAcrossThreads();
 
     MergeArguments arguments;
     MergeFileList list;
@@ -222,7 +222,7 @@ int runMergeCommand(const QStringList& rawArguments)
     job.outputPath = arguments.outputPath;
     job.items = list;
     OutputPlan map;
-    job.totalPages = PlanOutputPages(list, options, map);
+    job.totalPages = planOutputPages(list, options, map);
     if (InterruptWatch::interrupted()) {
         err << "vellumo-cli merge: " << mergeStoppedText() << "\n";
         return CliExit::NoOutput;

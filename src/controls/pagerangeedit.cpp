@@ -15,12 +15,12 @@ bool isRangeCharacter(QChar c)
 
 } // namespace
 
-bool ApplyRangeTypingRule(QString& text, int& caret)
+bool applyRangeTypingRule(QString& text, int& caret)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         // A start that a page number can complete is a start of a valid range: the faults the check finds are
         // runs of separators, which a digit typed after them does not mend.
-        if (!isRangeCharacter(text.at(i)) || !ValidatePageRange(text.left(i + 1) + QLatin1Char('1'))) {
+        if (!isRangeCharacter(text.at(i)) || !validatePageRange(text.left(i + 1) + QLatin1Char('1'))) {
             text.remove(i, 1);
             caret = int(i);
             return true;
@@ -41,7 +41,7 @@ void PageRangeEdit::correctEdit()
     QString corrected = text();
     int caret = cursorPosition();
     bool changed = false;
-    while (ApplyRangeTypingRule(corrected, caret))
+    while (applyRangeTypingRule(corrected, caret))
         changed = true;
     if (!changed)
         return;
@@ -82,7 +82,7 @@ void PageRangeEdit::checkAfterFocusLeft()
         return;
     int start = 0;
     int length = 0;
-    if (!ValidatePageRange(text(), &start, &length))
+    if (!validatePageRange(text(), &start, &length))
         emit rangeInvalid(start, length);
 }
 

@@ -8,7 +8,7 @@
 // the range syntax accepts can be typed one character after another ("-1", "2--1", "3,-2"); what is still
 // unfinished ("5-") is left to the check when the field is left. The field applies it again after every
 // correction, until the text stays as it is.
-bool ApplyRangeTypingRule(QString& text, int& caret);
+bool applyRangeTypingRule(QString& text, int& caret);
 
 // A page-range field: only digits, "," and "-" can be typed, every edit is corrected as it happens, and when the
 // focus moves on inside its window, a text that is not a valid range is reported through rangeInvalid().

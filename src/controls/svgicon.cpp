@@ -121,12 +121,12 @@ private:
 
 } // namespace
 
-QIcon SvgIcon(const QString& resourcePath)
+QIcon svgIcon(const QString& resourcePath)
 {
     return QIcon(new SvgIconEngine(resourcePath));
 }
 
-QPixmap SvgIconPixmap(const QString& resourcePath, const QSize& size, QIcon::Mode mode, qreal devicePixelRatio)
+QPixmap svgIconPixmap(const QString& resourcePath, const QSize& size, QIcon::Mode mode, qreal devicePixelRatio)
 {
     QPixmap pm = QPixmap::fromImage(renderSvg(loadSvg(resourcePath), size * devicePixelRatio, mode));
     pm.setDevicePixelRatio(devicePixelRatio);

@@ -56,7 +56,7 @@ void clearMetadata(MergeFileItem& item)
 
 } // namespace
 
-int ProbeFile(const QString& password, const QString& path, MergeFileItem& item, PdfComponent& pdf)
+int probeFile(const QString& password, const QString& path, MergeFileItem& item, PdfComponent& pdf)
 {
     item.FileSize = fileSizeOf(path);
     item.FilePath = path;
@@ -110,7 +110,7 @@ int ProbeFile(const QString& password, const QString& path, MergeFileItem& item,
     return 1;
 }
 
-bool IsSupportedExtension(const QString& path)
+bool isSupportedExtension(const QString& path)
 {
     static const QLatin1String kExtensions[] = {
         QLatin1String(".pdf"), QLatin1String(".jpg"), QLatin1String(".bmp"),
@@ -125,7 +125,7 @@ bool IsSupportedExtension(const QString& path)
     return false;
 }
 
-QString FormatFileSize(std::uint64_t bytes)
+QString formatFileSize(std::uint64_t bytes)
 {
     if (bytes < 1024)
         return QString::number(bytes) + QLatin1String(" bytes");
@@ -138,16 +138,16 @@ QString FormatFileSize(std::uint64_t bytes)
     return QString::asprintf("%0.2f GB", size / 1024.0);
 }
 
-int AddPathsToList(MergeFileList& list, const QStringList& paths, AddPathsMode mode)
+int addPathsToList(MergeFileList& list, const QStringList& paths, AddPathsMode mode)
 {
     const std::unique_ptr<PdfComponent> pdf = PdfComponent::create();
     if (!pdf)
         return 100;
     for (const QString& path : paths) {
-        if (mode == AddPathsMode::Dropped && !IsSupportedExtension(path))
+        if (mode == AddPathsMode::Dropped && !isSupportedExtension(path))
             continue;
         MergeFileItem item;
-        ProbeFile(QString(), path, item, *pdf);
+        probeFile(QString(), path, item, *pdf);
         list.append(item);
     }
     return 0;

@@ -17,13 +17,13 @@ class PdfComponent;
 // keeps the password in FilePassword only when the file is encrypted. A folder, pipe or device named like a PDF
 // is unreadable without being opened, and has size 0. FileNote, MixCursor, Modified, Comment and the method
 // (except for an unreadable PDF, which gets NotAvailable) are left as they were.
-int ProbeFile(const QString& password, const QString& path, MergeFileItem& item, PdfComponent& pdf);
+int probeFile(const QString& password, const QString& path, MergeFileItem& item, PdfComponent& pdf);
 
 // Whether dropping and the folder search accept the file: ".pdf", ".jpg", ".bmp", ".gif", ".png", ".tiff".
-bool IsSupportedExtension(const QString& path);
+bool isSupportedExtension(const QString& path);
 
 // The "Size" column: "0 bytes", "1023 bytes", "1.50 KB", "1.00 MB", "2.00 GB".
-QString FormatFileSize(std::uint64_t bytes);
+QString formatFileSize(std::uint64_t bytes);
 
 // How a batch of paths arrives: chosen in the open-file dialog (every path is taken), or dropped on the list
 // (paths without a supported extension are skipped).
@@ -31,4 +31,4 @@ enum class AddPathsMode { Chosen, Dropped };
 
 // Probes every path of the batch with one engine instance and appends an entry for each, in order. Returns 0, or
 // 100 when the engine cannot be created (nothing is then added).
-int AddPathsToList(MergeFileList& list, const QStringList& paths, AddPathsMode mode);
+int addPathsToList(MergeFileList& list, const QStringList& paths, AddPathsMode mode);

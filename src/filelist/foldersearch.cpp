@@ -14,12 +14,12 @@
 #include <memory>
 #include <set>
 
-QStringList FolderFilterEntries()
+QStringList folderFilterEntries()
 {
     return {kFolderFilterPdfEntry, kFolderFilterImagesEntry, kFolderFilterSupportedEntry};
 }
 
-QString FolderFilterForChoice(int listIndex, const QString& comboText)
+QString folderFilterForChoice(int listIndex, const QString& comboText)
 {
     if (listIndex == 1)
         return kFolderFilterImages;
@@ -28,13 +28,13 @@ QString FolderFilterForChoice(int listIndex, const QString& comboText)
     return comboText;
 }
 
-QString FolderSearchQuestion(const QString& comboText, const QString& folder)
+QString folderSearchQuestion(const QString& comboText, const QString& folder)
 {
     return QStringLiteral("Are you sure you want to search \"") + comboText + QStringLiteral("\" in \"") + folder +
            QStringLiteral("\" now?");
 }
 
-bool MatchesFilePattern(const QString& name, const QString& pattern)
+bool matchesFilePattern(const QString& name, const QString& pattern)
 {
     // Whole code points, so that "?" takes a character outside the basic plane as one.
     const QList<uint> text = name.toCaseFolded().toUcs4();
@@ -108,7 +108,7 @@ private:
         const QStringList all =
             dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
         for (const QString& name : all) {
-            if (MatchesFilePattern(name, pattern))
+            if (matchesFilePattern(name, pattern))
                 names << name;
         }
         std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
@@ -156,8 +156,8 @@ private:
                 const QString path = folder + name;
                 report(path);
                 MergeFileItem item;
-                ProbeFile(QString(), path, item, *pdf);
-                if (IsSupportedExtension(item.FilePath))
+                probeFile(QString(), path, item, *pdf);
+                if (isSupportedExtension(item.FilePath))
                     m_list.append(item);
             }
         }
@@ -198,7 +198,7 @@ QString withTrailingSeparator(const QString& folder)
 
 } // namespace
 
-FolderSearchResult SearchFolder(const FolderSearchRequest& request, MergeFileList& list, FolderSearchObserver* observer,
+FolderSearchResult searchFolder(const FolderSearchRequest& request, MergeFileList& list, FolderSearchObserver* observer,
                                 const std::atomic<bool>& stop)
 {
     const qsizetype startSize = list.size();
@@ -269,7 +269,7 @@ void FolderSearchThread::run()
         m_startSize = m_list.size();
     }
     try {
-        SearchFolder(m_request, m_list, this, m_stop);
+        ::searchFolder(m_request, m_list, this, m_stop);
     } catch (...) {
         // A search that failed half-way leaves nothing half-added.
         m_stop.store(true);

@@ -18,18 +18,18 @@ inline constexpr QLatin1String kFolderFilterSupportedEntry("(All Supported Files
 inline constexpr QLatin1String kFolderFilterImages("*.bmp,*.jpg,*.gif,*.png,*.tiff,*.jpeg,*.jpe,*.tif");
 inline constexpr QLatin1String kFolderFilterSupported("*.bmp,*.jpg,*.gif,*.png,*.tiff,*.jpeg,*.jpe,*.tif,*.pdf");
 
-QStringList FolderFilterEntries();
+QStringList folderFilterEntries();
 
 // The filter a choice in the folder dialog stands for: the pattern list of the second and third list entries
 // (listIndex 1 and 2), else the text of the box as it stands.
-QString FolderFilterForChoice(int listIndex, const QString& comboText);
+QString folderFilterForChoice(int listIndex, const QString& comboText);
 
 // The question asked before a search starts, with the box's text as typed (not what it stands for).
-QString FolderSearchQuestion(const QString& comboText, const QString& folder);
+QString folderSearchQuestion(const QString& comboText, const QString& folder);
 
 // Whether a whole file name matches a pattern in which "*" stands for any run of characters and "?" for any one
 // character, without regard to case. Every other character stands for itself.
-bool MatchesFilePattern(const QString& name, const QString& pattern);
+bool matchesFilePattern(const QString& name, const QString& pattern);
 
 // What a folder search works on. The filter is an optional name pattern and ";" in front of comma-separated
 // file patterns; every "*" of a file pattern stands for the name pattern ("report*;*.pdf" looks for
@@ -61,7 +61,7 @@ enum class FolderSearchResult { Finished, Stopped };
 //
 // stop is looked at between two entries; once it is set, the search removes every entry it appended and
 // returns Stopped, so the list is exactly as it was before. observer may be null.
-FolderSearchResult SearchFolder(const FolderSearchRequest& request, MergeFileList& list, FolderSearchObserver* observer,
+FolderSearchResult searchFolder(const FolderSearchRequest& request, MergeFileList& list, FolderSearchObserver* observer,
                                 const std::atomic<bool>& stop);
 
 // A folder search on its own thread, appending to a list that nobody else touches until finished() has been

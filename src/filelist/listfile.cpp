@@ -64,11 +64,11 @@ QString lowBytes(const QString& text)
 // may still hold the key for another entry: that one does not agree with the scrambled password and is ignored.
 QString readPassword(const ProfileFile& file, const QString& section)
 {
-    const QString scrambled = UnscramblePassword(file.value(section, QStringLiteral("FilePassword")));
+    const QString scrambled = unscramblePassword(file.value(section, QStringLiteral("FilePassword")));
     const QString stored = file.value(section, kUnicodePasswordKey);
     if (stored.isEmpty())
         return scrambled;
-    const QString unicode = QString::fromUtf8(UnscramblePassword(stored).toLatin1());
+    const QString unicode = QString::fromUtf8(unscramblePassword(stored).toLatin1());
     return needsUnicodePassword(unicode) && lowBytes(unicode) == scrambled ? unicode : scrambled;
 }
 
@@ -87,16 +87,16 @@ MergeFileItem readEntry(const ProfileFile& file, const QString& section)
     item.Author = file.value(section, QStringLiteral("Author"));
     item.Keywords = file.value(section, QStringLiteral("Keywords"));
     // A text that names no method leaves the entry's default, Whole.
-    ParseMergeMethod(file.value(section, QStringLiteral("Merge Method"), QStringLiteral("Whole")), item.Method);
+    parseMergeMethod(file.value(section, QStringLiteral("Merge Method"), QStringLiteral("Whole")), item.Method);
     if (file.contains(section, QStringLiteral("Modified")))
-        item.Modified = ParseModified(file.value(section, QStringLiteral("Modified")), DefaultModifiedTime());
+        item.Modified = parseModified(file.value(section, QStringLiteral("Modified")), defaultModifiedTime());
     item.Comment = file.value(section, QStringLiteral("Comment"));
     return item;
 }
 
 } // namespace
 
-bool SaveList(const QString& path, const MergeFileList& list)
+bool saveList(const QString& path, const MergeFileList& list)
 {
     ProfileFile file(path);
     // What an older file at this path holds beyond the keys written here stays in it (surplus entry sections
@@ -112,25 +112,25 @@ bool SaveList(const QString& path, const MergeFileList& list)
         file.setValue(section, QStringLiteral("FilePath"), item.FilePath);
         file.setValue(section, QStringLiteral("FileSize"), QString::number(item.FileSize));
         file.setValue(section, QStringLiteral("FilePageCount"), QString::number(item.FilePageCount));
-        file.setValue(section, QStringLiteral("FilePassword"), ScramblePassword(item.FilePassword));
+        file.setValue(section, QStringLiteral("FilePassword"), scramblePassword(item.FilePassword));
         file.setValue(section, QStringLiteral("FileIsLock"), QString::number(item.Accessible));
         file.setValue(section, QStringLiteral("FileNote"), item.FileNote);
         file.setValue(section, QStringLiteral("Title"), item.Title);
         file.setValue(section, QStringLiteral("Subject"), item.Subject);
         file.setValue(section, QStringLiteral("Author"), item.Author);
         file.setValue(section, QStringLiteral("Keywords"), item.Keywords);
-        file.setValue(section, QStringLiteral("Merge Method"), FormatMergeMethod(item));
-        file.setValue(section, QStringLiteral("Modified"), FormatModified(item.Modified));
+        file.setValue(section, QStringLiteral("Merge Method"), formatMergeMethod(item));
+        file.setValue(section, QStringLiteral("Modified"), formatModified(item.Modified));
         file.setValue(section, QStringLiteral("Comment"), item.Comment);
         if (needsUnicodePassword(item.FilePassword))
             file.setValue(section, kUnicodePasswordKey,
-                          ScramblePassword(QString::fromLatin1(item.FilePassword.toUtf8())));
+                          scramblePassword(QString::fromLatin1(item.FilePassword.toUtf8())));
     }
     // Written beside the target and renamed into place: a failed write leaves the old file whole.
     return file.save();
 }
 
-LoadListResult LoadList(const QString& path, MergeFileList& list)
+LoadListResult loadList(const QString& path, MergeFileList& list)
 {
     ProfileFile file(path);
     if (!file.load())
@@ -148,7 +148,7 @@ LoadListResult LoadList(const QString& path, MergeFileList& list)
                 return LoadListResult::EngineUnavailable;
         }
         // The stored facts only stand until the file is looked at again.
-        ProbeFile(item.FilePassword, item.FilePath, item, *pdf);
+        probeFile(item.FilePassword, item.FilePath, item, *pdf);
         // Reverse mixing starts at the last page the file has now, not at the count stored with it.
         item.resetMixCursor();
         list.append(item);

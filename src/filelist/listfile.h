@@ -7,7 +7,7 @@
 // Writes every entry of the list to a list file. Sections and keys of an older file at that path that are not
 // written again stay in it. False when the file could not be written, or exists but could not be read: an
 // existing file is then left as it was.
-bool SaveList(const QString& path, const MergeFileList& list);
+bool saveList(const QString& path, const MergeFileList& list);
 
 enum class LoadListResult {
     Loaded,            // every entry of the file was appended (a file with no entries too)
@@ -17,4 +17,4 @@ enum class LoadListResult {
 
 // Appends the entries of a list file after those of the list, each probed again with its stored path and
 // password. Entries the file counts but does not hold, and entries without a path, are skipped.
-LoadListResult LoadList(const QString& path, MergeFileList& list);
+LoadListResult loadList(const QString& path, MergeFileList& list);

@@ -17,5 +17,5 @@ bool MergeFileList::removeRange(qsizetype start, qsizetype count)
 
 QList<int> MergeFileList::moveEntries(const QList<int>& rows, int destination)
 {
-    return MoveTogether(m_items, rows, destination);
+    return moveTogether(m_items, rows, destination);
 }

@@ -28,7 +28,7 @@ struct MergeFileItem
     std::int32_t DocumentId = 0; // merge job only
     std::int32_t Finished = 0;   // merge job only
     MergeMethod Method;
-    std::int64_t Modified = DefaultModifiedTime();
+    std::int64_t Modified = defaultModifiedTime();
     QString Comment;
 
     // Row images.
@@ -71,7 +71,7 @@ public:
     void append(const MergeFileItem& item) { m_items.append(item); }
     // Removes count entries from start. False, and nothing removed, when the run is not within the list.
     bool removeRange(qsizetype start, qsizetype count);
-    // Moves the entries at rows together in front of the entry now at destination (see MoveTogether); returns
+    // Moves the entries at rows together in front of the entry now at destination (see moveTogether); returns
     // where they are now.
     QList<int> moveEntries(const QList<int>& rows, int destination);
     void clear() { m_items.clear(); }

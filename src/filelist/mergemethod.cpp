@@ -32,12 +32,12 @@ std::int32_t leadingCount(const QString& text)
 
 } // namespace
 
-QString FormatMergeMethod(const MergeFileItem& item)
+QString formatMergeMethod(const MergeFileItem& item)
 {
-    return FormatMergeMethod(item.Method, item.Accessible);
+    return formatMergeMethod(item.Method, item.Accessible);
 }
 
-QString FormatMergeMethod(const MergeMethod& method, std::int32_t accessible)
+QString formatMergeMethod(const MergeMethod& method, std::int32_t accessible)
 {
     if (accessible == 0)
         return kNotAvailable;
@@ -62,7 +62,7 @@ QString FormatMergeMethod(const MergeMethod& method, std::int32_t accessible)
     return kWhole;
 }
 
-bool ParseMergeMethod(const QString& text, MergeMethod& method)
+bool parseMergeMethod(const QString& text, MergeMethod& method)
 {
     // The tests are case-sensitive, which is what keeps "Mix every:" from matching inside "Reverse mix every:".
     MergeMethod parsed;

@@ -30,9 +30,9 @@ struct MergeMethod
 
 // The one text form of a method, shown in the list and stored in list files. A locked entry (Accessible 0) is
 // always "N/A".
-QString FormatMergeMethod(const MergeFileItem& item);
-QString FormatMergeMethod(const MergeMethod& method, std::int32_t accessible = 1);
+QString formatMergeMethod(const MergeFileItem& item);
+QString formatMergeMethod(const MergeMethod& method, std::int32_t accessible = 1);
 
 // Reads a method text back. False when the text names no method; method is then left unchanged. On success the
 // fields that the text does not give take the values of a fresh MergeMethod.
-bool ParseMergeMethod(const QString& text, MergeMethod& method);
+bool parseMergeMethod(const QString& text, MergeMethod& method);

@@ -3,12 +3,12 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
-std::int64_t DefaultModifiedTime()
+std::int64_t defaultModifiedTime()
 {
     return QDateTime(QDate(2000, 1, 1), QTime(1, 1, 1), Qt::LocalTime).toSecsSinceEpoch();
 }
 
-QString FormatModified(std::int64_t time)
+QString formatModified(std::int64_t time)
 {
     const QDateTime when = QDateTime::fromSecsSinceEpoch(time, Qt::LocalTime);
     if (!when.isValid())
@@ -19,7 +19,7 @@ QString FormatModified(std::int64_t time)
                              clock.minute(), clock.second(), clock.hour() < 12 ? "AM" : "PM");
 }
 
-std::int64_t ParseModified(const QString& text, std::int64_t fallback)
+std::int64_t parseModified(const QString& text, std::int64_t fallback)
 {
     static const QRegularExpression pattern(
         QStringLiteral(R"(^\s*(\d{1,2})/(\d{1,2})/(\d{1,6})(?:\s+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?\s*(AM|PM)?)?\s*$)"),

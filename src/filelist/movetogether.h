@@ -7,7 +7,7 @@
 // Moves the elements at rows (any order; duplicates and rows outside the list are ignored) together in front of the
 // element now at destination (the list's size: to the end), keeping their order. Returns where they are now. A
 // dragged block of list rows moves this way.
-template <typename T> QList<int> MoveTogether(QList<T>& items, QList<int> rows, int destination)
+template <typename T> QList<int> moveTogether(QList<T>& items, QList<int> rows, int destination)
 {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());

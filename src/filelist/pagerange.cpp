@@ -29,7 +29,7 @@ int toPage(std::int64_t value)
 
 } // namespace
 
-bool ValidatePageRange(const QString& text, int* errorStart, int* errorLength)
+bool validatePageRange(const QString& text, int* errorStart, int* errorLength)
 {
     auto fail = [&](qsizetype start, qsizetype length) {
         if (errorStart)
@@ -57,7 +57,7 @@ bool ValidatePageRange(const QString& text, int* errorStart, int* errorLength)
     return true;
 }
 
-QList<int> ParsePageRange(const QString& text, int pageCount)
+QList<int> parsePageRange(const QString& text, int pageCount)
 {
     QList<int> pages;
     if (text.isEmpty()) {
@@ -114,7 +114,7 @@ QList<int> ParsePageRange(const QString& text, int pageCount)
     return pages;
 }
 
-QList<int> NormalizePageList(QList<int> pages, int pageCount)
+QList<int> normalizePageList(QList<int> pages, int pageCount)
 {
     std::sort(pages.begin(), pages.end());
     pages.erase(std::unique(pages.begin(), pages.end()), pages.end());

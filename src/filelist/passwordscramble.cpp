@@ -12,7 +12,7 @@ std::uint16_t nextKey(std::uint16_t key, std::uint32_t cipherByte)
 
 } // namespace
 
-QString ScramblePassword(const QString& password, std::uint16_t startValue)
+QString scramblePassword(const QString& password, std::uint16_t startValue)
 {
     QString scrambled;
     scrambled.reserve(password.size() * 2);
@@ -26,7 +26,7 @@ QString ScramblePassword(const QString& password, std::uint16_t startValue)
     return scrambled;
 }
 
-QString UnscramblePassword(const QString& scrambled, std::uint16_t startValue)
+QString unscramblePassword(const QString& scrambled, std::uint16_t startValue)
 {
     QString password;
     password.reserve(scrambled.size() / 2);

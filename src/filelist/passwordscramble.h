@@ -14,6 +14,6 @@ inline constexpr std::uint16_t kPermissionsPasswordKey = 0x6B1D;
 // written as two capital letters (the first one of A..J). Only the low byte of each character is kept, so
 // characters above U+00FF do not come back unchanged. This hides a password from a casual glance; it is not
 // encryption.
-QString ScramblePassword(const QString& password, std::uint16_t startValue = kListPasswordKey);
-// The reverse of ScramblePassword; a trailing odd letter is ignored.
-QString UnscramblePassword(const QString& scrambled, std::uint16_t startValue = kListPasswordKey);
+QString scramblePassword(const QString& password, std::uint16_t startValue = kListPasswordKey);
+// The reverse of scramblePassword; a trailing odd letter is ignored.
+QString unscramblePassword(const QString& scrambled, std::uint16_t startValue = kListPasswordKey);

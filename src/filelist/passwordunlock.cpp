@@ -12,7 +12,7 @@ QString lockedFileText()
     return QCoreApplication::translate("PasswordUnlock", "This file is locked.");
 }
 
-bool TestPassword(PdfComponent& pdf, const QString& path, const QString& password)
+bool testPassword(PdfComponent& pdf, const QString& path, const QString& password)
 {
     const int file = pdf.DAOpenFileReadOnly(path, password);
     if (file == 0)
@@ -21,7 +21,7 @@ bool TestPassword(PdfComponent& pdf, const QString& path, const QString& passwor
     return true;
 }
 
-UnlockResult UnlockEntry(MergeFileItem& item, PasswordPrompt& prompt)
+UnlockResult unlockEntry(MergeFileItem& item, PasswordPrompt& prompt)
 {
     if (item.Accessible != 0)
         return UnlockResult::NotLocked;
@@ -33,12 +33,12 @@ UnlockResult UnlockEntry(MergeFileItem& item, PasswordPrompt& prompt)
         if (!password)
             return UnlockResult::Cancelled;
         // A wrong password only means asking again.
-        if (!TestPassword(*pdf, item.FilePath, *password)) {
+        if (!::testPassword(*pdf, item.FilePath, *password)) {
             prompt.passwordRefused(item);
             continue;
         }
-        ProbeFile(*password, item.FilePath, item, *pdf);
-        ApplyLockPresentation(item);
+        probeFile(*password, item.FilePath, item, *pdf);
+        applyLockPresentation(item);
         return item.Accessible != 0 && item.StateIcon != MergeFileItem::IconPdfUnreadable ? UnlockResult::Unlocked
                                                                                           : UnlockResult::ProbeFailed;
     }

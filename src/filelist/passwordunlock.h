@@ -12,7 +12,7 @@ class PdfComponent;
 QString lockedFileText();
 
 // Whether the engine can open the file at path with password.
-bool TestPassword(PdfComponent& pdf, const QString& path, const QString& password);
+bool testPassword(PdfComponent& pdf, const QString& path, const QString& password);
 
 // Asks the person for a password: the desktop program shows its dialog, tests answer in advance.
 class PasswordPrompt
@@ -35,6 +35,6 @@ enum class UnlockResult {
 };
 
 // Asks until a password opens the file or the person cancels, then probes the entry again in place with that
-// password and brings its row image in line (ApplyLockPresentation). After a wrong password the prompt hears of it
+// password and brings its row image in line (applyLockPresentation). After a wrong password the prompt hears of it
 // and is asked again.
-UnlockResult UnlockEntry(MergeFileItem& item, PasswordPrompt& prompt);
+UnlockResult unlockEntry(MergeFileItem& item, PasswordPrompt& prompt);

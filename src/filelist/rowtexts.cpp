@@ -12,7 +12,7 @@ bool isLocked(const MergeFileItem& item)
 
 } // namespace
 
-QString RowText(const MergeFileItem& item, ListColumn column)
+QString rowText(const MergeFileItem& item, ListColumn column)
 {
     switch (column) {
     case ListColumn::Name:
@@ -20,14 +20,14 @@ QString RowText(const MergeFileItem& item, ListColumn column)
     case ListColumn::Pages:
         return item.FilePageCount == -1 ? QStringLiteral("Unknown") : QString::number(item.FilePageCount);
     case ListColumn::MergeMethod:
-        return FormatMergeMethod(item);
+        return formatMergeMethod(item);
     case ListColumn::Password:
         // A locked entry says so; the column never shows a password that opened a file.
         if (isLocked(item))
             return QStringLiteral("Locked");
         return item.FilePassword.isEmpty() ? QString() : QStringLiteral("Unlocked");
     case ListColumn::Size:
-        return FormatFileSize(item.FileSize);
+        return formatFileSize(item.FileSize);
     case ListColumn::Path:
         return item.FilePath;
     case ListColumn::Information:
@@ -38,16 +38,16 @@ QString RowText(const MergeFileItem& item, ListColumn column)
     return {};
 }
 
-QStringList RowTexts(const MergeFileItem& item)
+QStringList rowTexts(const MergeFileItem& item)
 {
     QStringList texts;
     texts.reserve(static_cast<int>(ListColumn::Count));
     for (int column = 0; column < static_cast<int>(ListColumn::Count); ++column)
-        texts.append(RowText(item, static_cast<ListColumn>(column)));
+        texts.append(rowText(item, static_cast<ListColumn>(column)));
     return texts;
 }
 
-bool ApplyLockPresentation(MergeFileItem& item)
+bool applyLockPresentation(MergeFileItem& item)
 {
     std::int32_t icon = item.StateIcon;
     if (isLocked(item))

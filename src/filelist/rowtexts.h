@@ -9,11 +9,11 @@
 enum class ListColumn : int { Name = 0, Pages, MergeMethod, Password, Size, Path, Information, Count };
 
 // The text of one column for an entry, as the list view and the command line show it.
-QString RowText(const MergeFileItem& item, ListColumn column);
+QString rowText(const MergeFileItem& item, ListColumn column);
 
 // The texts of every column, in column order.
-QStringList RowTexts(const MergeFileItem& item);
+QStringList rowTexts(const MergeFileItem& item);
 
 // Brings the row image in line with the lock state (4 for an unlocked entry with a password, 3 for a locked one).
 // Returns true when StateIcon changed.
-bool ApplyLockPresentation(MergeFileItem& item);
+bool applyLockPresentation(MergeFileItem& item);

@@ -10,7 +10,7 @@ namespace {
 // The entry's bookmark title, or "" when its kind gets no bookmark.
 QString entryTitle(const MergeFileItem& item, const MergeOptions& options)
 {
-    const bool pdf = IsPdfEntry(item);
+    const bool pdf = isPdfEntry(item);
     if (!(pdf ? options.namePdfWithoutBookmarks : options.nameImageFiles))
         return {};
     if (!(pdf ? options.stripPdfExtension : options.stripImageExtension))
@@ -43,7 +43,7 @@ QList<Entry> entries(const PassContext& context)
 
 } // namespace
 
-bool BookmarksAllowed(const MergeFileList& items)
+bool bookmarksAllowedFor(const MergeFileList& items)
 {
     for (const MergeFileItem& item : items) {
         const MergeMethodType type = item.Method.Type;
@@ -59,19 +59,19 @@ QString bookmarksNotAllowedText()
                                                        "pages are mixed or repeated.");
 }
 
-bool BookmarksAsked(const PassContext& context)
+bool bookmarksAsked(const PassContext& context)
 {
     return context.options.createBookmarks && (context.options.fileNameAsRoot || !entries(context).isEmpty());
 }
 
-PageSpot PageTop(PdfComponent& pdf, int page)
+PageSpot pageTop(PdfComponent& pdf, int page)
 {
     if (pdf.SelectPage(page) != 1)
         return {};
     return {page, pdf.PageHeight()};
 }
 
-QString AddBookmarks(const PassContext& context, const std::function<PageSpot(int page)>& spot)
+QString addBookmarks(const PassContext& context, const std::function<PageSpot(int page)>& spot)
 {
     PdfComponent& pdf = context.pdf;
     const auto engineError = [&pdf] {
@@ -79,7 +79,7 @@ QString AddBookmarks(const PassContext& context, const std::function<PageSpot(in
     };
     int root = 0;
     if (context.options.fileNameAsRoot) {
-        const PageSpot first = PageTop(pdf, 1);
+        const PageSpot first = pageTop(pdf, 1);
         if (first.page > 0) {
             root = pdf.NewOutline(0, context.outputFileName, first.page, first.top);
             if (root == 0)

@@ -14,18 +14,18 @@ struct PageSpot
 
 // Whether the entries may get bookmarks at all: not when one of them mixes or repeats its pages, since its pages
 // then do not follow one another.
-bool BookmarksAllowed(const MergeFileList& items);
+bool bookmarksAllowedFor(const MergeFileList& items);
 
 // Why a merge that asked for bookmarks has none.
 QString bookmarksNotAllowedText();
 
 // Whether the options ask for any bookmark for these entries: a root, or an entry of a kind that gets one and
 // that put pages into the output.
-bool BookmarksAsked(const PassContext& context);
+bool bookmarksAsked(const PassContext& context);
 
 // Adds the bookmarks to the selected document: the root named after the output, then one per entry at the page
 // where `spot` says its first page now is. "" on success, else why not.
-QString AddBookmarks(const PassContext& context, const std::function<PageSpot(int page)>& spot);
+QString addBookmarks(const PassContext& context, const std::function<PageSpot(int page)>& spot);
 
 // Page `page` of the selected document, from its top edge; page 0 when there is no such page.
-PageSpot PageTop(PdfComponent& pdf, int page);
+PageSpot pageTop(PdfComponent& pdf, int page);

@@ -7,20 +7,20 @@
 
 #include <QCoreApplication>
 
-PassResult BookmarkPass(const PassContext& context)
+PassResult bookmarkPass(const PassContext& context)
 {
-    if (!BookmarksAsked(context))
+    if (!bookmarksAsked(context))
         return {};
     // Pages that the layout rebuilds would leave these bookmarks pointing nowhere: that pass adds them to the
     // pages it makes instead.
-    if (PageLayoutRebuildsPages(context.options))
+    if (pageLayoutRebuildsPages(context.options))
         return {};
 
     const QString what = QCoreApplication::translate("OutputPasses", "Bookmarks were not added");
     PassDocument document(context);
     if (!document.load())
         return PassDocument::failed(what, document.loadProblem());
-    const QString problem = AddBookmarks(context, [&context](int page) { return PageTop(context.pdf, page); });
+    const QString problem = addBookmarks(context, [&context](int page) { return pageTop(context.pdf, page); });
     if (!problem.isEmpty())
         return PassDocument::failed(what, problem);
     if (!document.save())

@@ -6,7 +6,7 @@
 
 #include <QCoreApplication>
 
-PassResult InformationPass(const PassContext& context)
+PassResult informationPass(const PassContext& context)
 {
     const MergeOptions& options = context.options;
     // The merged document starts without these entries, so empty texts leave nothing to change.
@@ -27,7 +27,7 @@ PassResult InformationPass(const PassContext& context)
         {4, options.keywords},
     };
     for (const auto& [key, text] : entries) {
-        if (context.pdf.SetInformation(key, ExpandPlaceholders(text, context.items, now)) != 1)
+        if (context.pdf.SetInformation(key, expandPlaceholders(text, context.items, now)) != 1)
             return PassDocument::failed(
                 what, QCoreApplication::translate("OutputPasses", "error %1").arg(context.pdf.LastErrorCode()));
     }

@@ -2,13 +2,13 @@
 
 #include <QCoreApplication>
 
-QString MergingPageStatus(int pageCounter, int totalPages)
+QString mergingPageStatus(int pageCounter, int totalPages)
 {
     return QCoreApplication::translate("MergeWorker", "Merging file page: ") + QString::number(pageCounter) +
            QStringLiteral(" / ") + QString::number(totalPages);
 }
 
-QString EnsurePdfExtension(const QString& outputPath)
+QString ensurePdfExtension(const QString& outputPath)
 {
     const qsizetype dot = outputPath.lastIndexOf(QLatin1Char('.'));
     const QStringView extension = dot < 0 ? QStringView(outputPath) : QStringView(outputPath).mid(dot + 1);

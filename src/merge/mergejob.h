@@ -37,8 +37,8 @@ struct MergeResult
 };
 
 // "Merging file page: 3 / 9"
-QString MergingPageStatus(int pageCounter, int totalPages);
+QString mergingPageStatus(int pageCounter, int totalPages);
 
 // The output path as the merge writes it: ".pdf" is appended unless the text after the last "." already is "pdf"
 // in any letter case.
-QString EnsurePdfExtension(const QString& outputPath);
+QString ensurePdfExtension(const QString& outputPath);

@@ -94,7 +94,7 @@ public:
 
     bool open(int, MergeFileItem& item) override
     {
-        if (IsPdfEntry(item)) {
+        if (isPdfEntry(item)) {
             m_pdf.SetAdvancePassword(item.FilePassword);
             const int loaded = m_pdf.LoadFromFile(item.FilePath);
             m_pdf.SetAdvancePassword(QString());
@@ -167,7 +167,7 @@ public:
             m_worker.m_job.totalPages = m_counter;
             emit m_worker.progressRangeChanged(0, m_counter);
         }
-        emit m_worker.statusChanged(MergingPageStatus(m_counter, m_worker.m_job.totalPages));
+        emit m_worker.statusChanged(mergingPageStatus(m_counter, m_worker.m_job.totalPages));
         emit m_worker.progressChanged(m_counter);
     }
 
@@ -296,7 +296,7 @@ void MergeWorker::runJob(QString& intermediate)
     emit progressChanged(0);
 
     MergeFileList working = m_job.items;
-    const bool completed = RunSweeps(
+    const bool completed = runSweeps(
         working, SweepSettings{options.imageDpi, options.padOddDocuments, options.firstTiffImageOnly}, sweeper);
     m_result.pagesAdded = sweeper.m_counter;
     m_result.failedEntries = sweeper.m_failedEntries;
@@ -347,10 +347,10 @@ void MergeWorker::runJob(QString& intermediate)
     }
 
     emit progressRangeChanged(0, 6);
-    const bool bookmarksAllowed = BookmarksAllowed(m_job.items);
+    const bool bookmarksAllowed = bookmarksAllowedFor(m_job.items);
     const PassContext context{
         *pdf, intermediate, QString(), chosenName, m_job.options, m_job.items, sweeper.m_firstOutputPage};
-    const PassRunResult passes = RunOutputPasses(context, bookmarksAllowed, [this](int position) {
+    const PassRunResult passes = runOutputPasses(context, bookmarksAllowed, [this](int position) {
         emit progressChanged(position);
         return m_control.checkpoint();
     });
@@ -360,7 +360,7 @@ void MergeWorker::runJob(QString& intermediate)
         return;
     }
     m_result.problems = passes.problems;
-    if (!bookmarksAllowed && BookmarksAsked(context))
+    if (!bookmarksAllowed && bookmarksAsked(context))
         m_result.skipped << bookmarksNotAllowedText();
 
     // A replaced output keeps who may read it.

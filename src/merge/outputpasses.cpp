@@ -1,6 +1,6 @@
 #include "outputpasses.h"
 
-PassRunResult RunOutputPasses(const PassContext& context, bool bookmarksAllowed,
+PassRunResult runOutputPasses(const PassContext& context, bool bookmarksAllowed,
                               const std::function<bool(int position)>& atPosition)
 {
     using Pass = PassResult (*)(const PassContext&);
@@ -10,8 +10,8 @@ PassRunResult RunOutputPasses(const PassContext& context, bool bookmarksAllowed,
         Pass pass;
     };
     static constexpr Step steps[] = {
-        {0, &BookmarkPass},          {1, &InformationPass}, {2, &PageLayoutPass},
-        {3, &ViewerPreferencesPass}, {4, &PageNumberPass},  {5, &SecurityPass},
+        {0, &bookmarkPass},          {1, &informationPass}, {2, &pageLayoutPass},
+        {3, &viewerPreferencesPass}, {4, &pageNumberPass},  {5, &securityPass},
     };
 
     PassRunResult run;
@@ -20,7 +20,7 @@ PassRunResult RunOutputPasses(const PassContext& context, bool bookmarksAllowed,
             run.stopped = true;
             return run;
         }
-        if (step.pass == &BookmarkPass && !bookmarksAllowed)
+        if (step.pass == &bookmarkPass && !bookmarksAllowed)
             continue;
         const PassResult result = step.pass(context);
         if (result.status == PassStatus::Failed)

@@ -36,12 +36,12 @@ struct PassResult
     QString problem; // when Failed: which option was not applied and why, for the person
 };
 
-PassResult BookmarkPass(const PassContext& context);
-PassResult InformationPass(const PassContext& context);
-PassResult PageLayoutPass(const PassContext& context);
-PassResult ViewerPreferencesPass(const PassContext& context);
-PassResult PageNumberPass(const PassContext& context);
-PassResult SecurityPass(const PassContext& context);
+PassResult bookmarkPass(const PassContext& context);
+PassResult informationPass(const PassContext& context);
+PassResult pageLayoutPass(const PassContext& context);
+PassResult viewerPreferencesPass(const PassContext& context);
+PassResult pageNumberPass(const PassContext& context);
+PassResult securityPass(const PassContext& context);
 
 struct PassRunResult
 {
@@ -52,5 +52,5 @@ struct PassRunResult
 // Runs the passes in their fixed order: bookmarks (only when bookmarksAllowed), document information, page
 // layout, viewer preferences, page numbers, security. Before pass k (1..6, and 6 again after the last) calls
 // atPosition(k); when that returns false the remaining passes are skipped and stopped is set.
-PassRunResult RunOutputPasses(const PassContext& context, bool bookmarksAllowed,
+PassRunResult runOutputPasses(const PassContext& context, bool bookmarksAllowed,
                               const std::function<bool(int position)>& atPosition);

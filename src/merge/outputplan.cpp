@@ -50,7 +50,7 @@ private:
     int m_paddingPdfPages;
 };
 
-int PaddingPdfPageCount(const MergeOptions& options, PdfComponent& pdf)
+int paddingPdfPageCount(const MergeOptions& options, PdfComponent& pdf)
 {
     if (options.paddingFile.isEmpty())
         return 0;
@@ -69,16 +69,16 @@ int PaddingPdfPageCount(const MergeOptions& options, PdfComponent& pdf)
 
 } // namespace
 
-int PlanOutputPages(const MergeFileList& list, const MergeOptions& options, OutputPlan& map)
+int planOutputPages(const MergeFileList& list, const MergeOptions& options, OutputPlan& map)
 {
     map.clear();
     int paddingPages = 0;
     if (options.padOddDocuments && options.paddingType != 0) {
         if (auto pdf = PdfComponent::create())
-            paddingPages = PaddingPdfPageCount(options, *pdf);
+            paddingPages = paddingPdfPageCount(options, *pdf);
     }
     MergeFileList working = list;
     PlanRecorder recorder(map, options, paddingPages);
-    RunSweeps(working, SweepSettings{options.imageDpi, options.padOddDocuments, options.firstTiffImageOnly}, recorder);
+    runSweeps(working, SweepSettings{options.imageDpi, options.padOddDocuments, options.firstTiffImageOnly}, recorder);
     return int(map.size());
 }

@@ -27,4 +27,4 @@ using OutputPlan = QList<PlannedPage>;
 // from scratch. Only a padding PDF is opened, with its password, to count its pages. The merge gives exactly these
 // pages in this order unless an input fails to load or changed since it was added. Returns the number of planned
 // output pages.
-int PlanOutputPages(const MergeFileList& list, const MergeOptions& options, OutputPlan& map);
+int planOutputPages(const MergeFileList& list, const MergeOptions& options, OutputPlan& map);

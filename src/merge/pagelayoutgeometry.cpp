@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-SheetGrid SheetGridFor(int pagesPerSheet, int order)
+SheetGrid sheetGridFor(int pagesPerSheet, int order)
 {
     const bool horizontal = order == 0;
     switch (pagesPerSheet) {
@@ -25,7 +25,7 @@ SheetGrid SheetGridFor(int pagesPerSheet, int order)
     }
 }
 
-bool PageLayoutRebuildsPages(const MergeOptions& options)
+bool pageLayoutRebuildsPages(const MergeOptions& options)
 {
     if (options.layoutType == 0)
         return false;
@@ -36,15 +36,15 @@ bool PageLayoutRebuildsPages(const MergeOptions& options)
     return options.scalePercent != 100 || margins;
 }
 
-Margins MarginsInPoints(const MergeOptions& options)
+Margins marginsInPoints(const MergeOptions& options)
 {
     return {options.leftMargin * 72, options.topMargin * 72, options.rightMargin * 72, options.bottomMargin * 72};
 }
 
-std::optional<SheetLayout> PlanSheet(const MergeOptions& options, QSizeF firstPage)
+std::optional<SheetLayout> planSheet(const MergeOptions& options, QSizeF firstPage)
 {
-    const SheetGrid grid = SheetGridFor(options.pagesPerSheet, options.layoutOrder);
-    const Margins m = MarginsInPoints(options);
+    const SheetGrid grid = sheetGridFor(options.pagesPerSheet, options.layoutOrder);
+    const Margins m = marginsInPoints(options);
     const double gutterX = options.gutterX * 72;
     const double gutterY = options.gutterY * 72;
     const double lengths[] = {m.left, m.top, m.right, m.bottom, gutterX, gutterY};
@@ -89,7 +89,7 @@ std::optional<SheetLayout> PlanSheet(const MergeOptions& options, QSizeF firstPa
     return layout;
 }
 
-Placement FitInCell(QSizeF page, const Placement& cell)
+Placement fitInCell(QSizeF page, const Placement& cell)
 {
     if (!(page.width() > 0 && page.height() > 0))
         return {cell.left, cell.top, 0, 0};
@@ -99,7 +99,7 @@ Placement FitInCell(QSizeF page, const Placement& cell)
     return {cell.left + (cell.width - width) / 2, cell.top - (cell.height - height) / 2, width, height};
 }
 
-Placement PlaceScaledPage(int position, QSizeF page, double factor, const Margins& margins)
+Placement placeScaledPage(int position, QSizeF page, double factor, const Margins& margins)
 {
     const double width = page.width() * factor;
     const double height = page.height() * factor;

@@ -18,7 +18,7 @@ struct SheetGrid
 
 // Columns and rows of a sheet holding `pagesPerSheet` pages: 2 and 3 side by side with order 0 (horizontal) or
 // stacked with order 1 (vertical); 4, 6, 9 and 16 in 2x2, 2x3, 3x3 and 4x4 either way; anything else 1x1.
-SheetGrid SheetGridFor(int pagesPerSheet, int order);
+SheetGrid sheetGridFor(int pagesPerSheet, int order);
 
 struct Placement
 {
@@ -45,20 +45,20 @@ struct SheetLayout
 // page and the sheet as large as the grid, margins and gutters need; reducing keeps the sheet at the first
 // page's size and shares out what the margins and gutters leave. Nothing when that leaves no room, or a margin
 // or gutter is negative.
-std::optional<SheetLayout> PlanSheet(const MergeOptions& options, QSizeF firstPage);
+std::optional<SheetLayout> planSheet(const MergeOptions& options, QSizeF firstPage);
 
 // A page `page` in size drawn as large as fits `cell` with its proportions kept, centred in it. Empty (zero
 // width) for a page without area.
-Placement FitInCell(QSizeF page, const Placement& cell);
+Placement fitInCell(QSizeF page, const Placement& cell);
 
 // A page `page` in size scaled by `factor` and put at `position`, a cell of a 3x3 grid laid over the page inside
 // its margins: 1 to 3 the top row and 4 to 6 the middle row, left to right; in the bottom row 8 is left, 7 centre
 // and 9 right. Any other position is the centre.
-Placement PlaceScaledPage(int position, QSizeF page, double factor, const Margins& margins);
+Placement placeScaledPage(int position, QSizeF page, double factor, const Margins& margins);
 
 // Whether the layout options change where pages are: several pages per sheet, or scaling that moves or resizes
 // them (full size without margins leaves every page where it is).
-bool PageLayoutRebuildsPages(const MergeOptions& options);
+bool pageLayoutRebuildsPages(const MergeOptions& options);
 
 // The layout options' margins and gutters, inches to points.
-Margins MarginsInPoints(const MergeOptions& options);
+Margins marginsInPoints(const MergeOptions& options);

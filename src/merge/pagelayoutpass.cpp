@@ -64,7 +64,7 @@ QString arrangeOnSheets(PdfComponent& pdf, const MergeOptions& options, QList<Pa
     const int total = pdf.PageCount();
     if (total < 1)
         return {};
-    const std::optional<SheetLayout> layout = PlanSheet(options, visibleSize(pdf, 1));
+    const std::optional<SheetLayout> layout = planSheet(options, visibleSize(pdf, 1));
     if (!layout)
         return QCoreApplication::translate("OutputPasses", "the margins and gutters leave no room for the pages");
     QList<int> captures;
@@ -78,7 +78,7 @@ QString arrangeOnSheets(PdfComponent& pdf, const MergeOptions& options, QList<Pa
             return engineError(pdf);
         for (int i = first; i < std::min(first + perSheet, total); ++i) {
             const Placement& cell = layout->cells[i - first];
-            if (!drawCapture(pdf, captures[i], FitInCell(sizes[i], cell)))
+            if (!drawCapture(pdf, captures[i], fitInCell(sizes[i], cell)))
                 return engineError(pdf);
             spots.append({sheet, cell.top});
         }
@@ -90,7 +90,7 @@ QString arrangeOnSheets(PdfComponent& pdf, const MergeOptions& options, QList<Pa
 QString scalePages(PdfComponent& pdf, const MergeOptions& options, QList<PageSpot>& spots)
 {
     const double factor = options.scalePercent / 100.0;
-    const Margins margins = MarginsInPoints(options);
+    const Margins margins = marginsInPoints(options);
     QList<int> captures;
     QList<QSizeF> sizes;
     if (!captureAllPages(pdf, captures, sizes))
@@ -99,7 +99,7 @@ QString scalePages(PdfComponent& pdf, const MergeOptions& options, QList<PageSpo
         const QSizeF size = sizes[i];
         if (size.isEmpty() || !addPage(pdf, size))
             return engineError(pdf);
-        const Placement placement = PlaceScaledPage(options.scalePosition, size, factor, margins);
+        const Placement placement = placeScaledPage(options.scalePosition, size, factor, margins);
         if (!drawCapture(pdf, captures[i], placement))
             return engineError(pdf);
         spots.append({i + 1, std::min(placement.top, size.height())});
@@ -115,7 +115,7 @@ QString unusableChoice(const MergeOptions& options)
     if (options.scalePercent <= 0)
         return QCoreApplication::translate("OutputPasses", "a scale of %1% leaves nothing to see")
             .arg(options.scalePercent);
-    const Margins m = MarginsInPoints(options);
+    const Margins m = marginsInPoints(options);
     if (!(m.left >= 0 && m.top >= 0 && m.right >= 0 && m.bottom >= 0))
         return QCoreApplication::translate("OutputPasses", "a margin is negative");
     return {};
@@ -123,10 +123,10 @@ QString unusableChoice(const MergeOptions& options)
 
 } // namespace
 
-PassResult PageLayoutPass(const PassContext& context)
+PassResult pageLayoutPass(const PassContext& context)
 {
     const MergeOptions& options = context.options;
-    if (!PageLayoutRebuildsPages(options))
+    if (!pageLayoutRebuildsPages(options))
         return {};
 
     const bool scaling = options.layoutType == 2;
@@ -135,7 +135,7 @@ PassResult PageLayoutPass(const PassContext& context)
                              : QCoreApplication::translate("OutputPasses", "The pages were not put several to a sheet");
     const QString bookmarksWhat = QCoreApplication::translate("OutputPasses", "Bookmarks were not added");
     // The bookmark pass leaves its work to this one, which knows where the pages go.
-    const bool bookmarks = BookmarksAllowed(context.items) && BookmarksAsked(context);
+    const bool bookmarks = bookmarksAllowedFor(context.items) && bookmarksAsked(context);
 
     QString problem = unusableChoice(options);
     if (problem.isEmpty()) {
@@ -147,7 +147,7 @@ PassResult PageLayoutPass(const PassContext& context)
         if (problem.isEmpty()) {
             if (bookmarks) {
                 const QString bookmarkProblem =
-                    AddBookmarks(context, [&spots](int page) { return spots.value(page - 1); });
+                    addBookmarks(context, [&spots](int page) { return spots.value(page - 1); });
                 if (!bookmarkProblem.isEmpty())
                     return PassDocument::failed(bookmarksWhat, bookmarkProblem);
             }
@@ -161,7 +161,7 @@ PassResult PageLayoutPass(const PassContext& context)
     if (bookmarks) {
         PassDocument document(context);
         if (document.load() &&
-            AddBookmarks(context, [&context](int page) { return PageTop(context.pdf, page); }).isEmpty())
+            addBookmarks(context, [&context](int page) { return pageTop(context.pdf, page); }).isEmpty())
             document.save();
     }
     return PassDocument::failed(what, problem);

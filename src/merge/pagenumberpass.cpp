@@ -15,9 +15,9 @@ QString numberText(qint64 number, int type)
 {
     switch (type) {
     case 1:
-        return ToRoman(number);
+        return ::toRoman(number);
     case 2:
-        return ToRoman(number).toLower();
+        return ::toRoman(number).toLower();
     default:
         return QString::number(number);
     }
@@ -40,7 +40,7 @@ double textLeft(int position, double pageWidth, double textWidth)
 
 } // namespace
 
-PassResult PageNumberPass(const PassContext& context)
+PassResult pageNumberPass(const PassContext& context)
 {
     const MergeOptions& options = context.options;
     // Numbering starts at page 1 at the earliest; the first numbered page always shows the offset.
@@ -71,7 +71,7 @@ PassResult PageNumberPass(const PassContext& context)
     const bool standard = options.isStandardFont || options.numberFont.trimmed().isEmpty();
     int font = 0;
     if (standard) {
-        const int index = StandardFontIndex(fontName);
+        const int index = ::standardFontIndex(fontName);
         if (index < 0)
             return PassDocument::failed(
                 what,

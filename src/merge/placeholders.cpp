@@ -2,7 +2,7 @@
 
 #include "filelist/mergefileitem.h"
 
-QString ExpandPlaceholders(const QString& text, const MergeFileList& items, const QDateTime& now)
+QString expandPlaceholders(const QString& text, const MergeFileList& items, const QDateTime& now)
 {
     if (items.isEmpty())
         return text;
@@ -32,7 +32,7 @@ QString ExpandPlaceholders(const QString& text, const MergeFileList& items, cons
     return result;
 }
 
-QString ExpandPlaceholders(const QString& text, const MergeFileList& items)
+QString expandPlaceholders(const QString& text, const MergeFileList& items)
 {
-    return ExpandPlaceholders(text, items, QDateTime::currentDateTime());
+    return expandPlaceholders(text, items, QDateTime::currentDateTime());
 }

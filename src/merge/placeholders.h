@@ -11,6 +11,6 @@ class MergeFileList;
 // Macros are matched exactly, letter case included, and replaced one after the other in that order; text put in
 // by one macro is not searched again for the same macro, but later macros do see it (a title holding "%Date%"
 // gets the date). With no entries the text comes back unchanged.
-QString ExpandPlaceholders(const QString& text, const MergeFileList& items, const QDateTime& now);
+QString expandPlaceholders(const QString& text, const MergeFileList& items, const QDateTime& now);
 // The same with the current local date and time.
-QString ExpandPlaceholders(const QString& text, const MergeFileList& items);
+QString expandPlaceholders(const QString& text, const MergeFileList& items);

@@ -1,6 +1,6 @@
 #include "romannumerals.h"
 
-QString ToRoman(qint64 number)
+QString toRoman(qint64 number)
 {
     if (number < 1)
         return {};

@@ -35,7 +35,7 @@ PermissionFlags permissionFlags(const MergeOptions& options)
 
 } // namespace
 
-PassResult SecurityPass(const PassContext& context)
+PassResult securityPass(const PassContext& context)
 {
     const MergeOptions& options = context.options;
     // The merged file is written unencrypted; only a file that came with a password needs it taken off.

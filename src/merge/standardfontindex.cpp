@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-const QStringList& StandardFontNames()
+const QStringList& standardFontNames()
 {
     static const QStringList names = {
         QStringLiteral("Courier"),
@@ -23,9 +23,9 @@ const QStringList& StandardFontNames()
     return names;
 }
 
-int StandardFontIndex(const QString& name)
+int standardFontIndex(const QString& name)
 {
-    const QStringList& names = StandardFontNames();
+    const QStringList& names = standardFontNames();
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
             return static_cast<int>(i);

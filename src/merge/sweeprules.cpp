@@ -36,7 +36,7 @@ QList<int> takeTurn(MergeFileItem& item)
         return pageCount > 0 ? pageSpan(1, pageCount) : QList<int>();
     case MergeMethodType::Range:
         item.Finished = 1;
-        return NormalizePageList(ParsePageRange(method.RangeText, pageCount), pageCount);
+        return normalizePageList(parsePageRange(method.RangeText, pageCount), pageCount);
     case MergeMethodType::Mix: {
         // A turn below one page (only a hand-edited list file can hold it) would never finish the entry.
         const int every = std::max(method.MixEvery, 1);
@@ -88,14 +88,14 @@ bool sweepsAreOver(const MergeFileList& list)
 
 } // namespace
 
-bool IsPdfEntry(const MergeFileItem& item)
+bool isPdfEntry(const MergeFileItem& item)
 {
     const qsizetype dot = item.FilePath.lastIndexOf(QLatin1Char('.'));
     const QStringView extension = dot < 0 ? QStringView(item.FilePath) : QStringView(item.FilePath).mid(dot + 1);
     return extension.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
 }
 
-QString RangeTextOf(const QList<int>& pages)
+QString rangeTextOf(const QList<int>& pages)
 {
     QString text;
     qsizetype i = 0;
@@ -118,7 +118,7 @@ QString RangeTextOf(const QList<int>& pages)
     return text;
 }
 
-bool RunSweeps(MergeFileList& working, const SweepSettings& settings, SweepHandler& handler)
+bool runSweeps(MergeFileList& working, const SweepSettings& settings, SweepHandler& handler)
 {
     const qsizetype count = working.size();
     std::vector<bool> opened(size_t(count), false);
@@ -130,7 +130,7 @@ bool RunSweeps(MergeFileList& working, const SweepSettings& settings, SweepHandl
             if (item.Finished)
                 continue;
             const int i = int(index);
-            const bool isPdf = IsPdfEntry(item);
+            const bool isPdf = isPdfEntry(item);
             if (!item.Accessible) {
                 item.Finished = 1;
                 handler.failed(i, MergeFailure::Locked);
@@ -174,7 +174,7 @@ bool RunSweeps(MergeFileList& working, const SweepSettings& settings, SweepHandl
             }
             const QList<int> pages = takeTurn(item);
             if (!pages.isEmpty()) {
-                const bool added = isPdf ? handler.addPdfPages(i, item, pages, RangeTextOf(pages))
+                const bool added = isPdf ? handler.addPdfPages(i, item, pages, rangeTextOf(pages))
                                          : handler.addImagePages(i, item, pages);
                 if (!added) {
                     item.Finished = 1;

@@ -6,7 +6,7 @@
 #include <QString>
 
 // The one place that decides which pages each entry gives and in which order. The planner and the merge worker
-// both drive their work from RunSweeps(), so the preview always shows what a merge writes.
+// both drive their work from runSweeps(), so the preview always shows what a merge writes.
 //
 // The list is visited in sweeps from entry 0 upward. Mixing entries give one turn per sweep, a Repeat entry gives
 // all its pages in every sweep, and a Whole, Range or single-image entry waits (the sweep starts again from entry 0 at
@@ -35,7 +35,7 @@ struct SweepSettings
 };
 
 // What the planner or the worker does when the rules have decided. Every call concerns the entry at `index` of
-// the working list given to RunSweeps().
+// the working list given to runSweeps().
 class SweepHandler
 {
 public:
@@ -60,12 +60,12 @@ public:
 };
 
 // Runs the sweeps over `working` (a copy: its MixCursor and Finished change). False when proceed() stopped them.
-bool RunSweeps(MergeFileList& working, const SweepSettings& settings, SweepHandler& handler);
+bool runSweeps(MergeFileList& working, const SweepSettings& settings, SweepHandler& handler);
 
 // Whether an entry is taken as a PDF: the text after the last "." of its path is "pdf" in any letter case.
 // Everything else is an image.
-bool IsPdfEntry(const MergeFileItem& item);
+bool isPdfEntry(const MergeFileItem& item);
 
 // A page-range text naming exactly `pages` in their order: runs of consecutive pages, rising or falling, become
 // "a-b" ("5-4" walks down).
-QString RangeTextOf(const QList<int>& pages);
+QString rangeTextOf(const QList<int>& pages);

@@ -35,7 +35,7 @@ int panelMode(int show)
 
 } // namespace
 
-PassResult ViewerPreferencesPass(const PassContext& context)
+PassResult viewerPreferencesPass(const PassContext& context)
 {
     const MergeOptions& options = context.options;
     const OpenView view = openView(options.magnification);

@@ -169,7 +169,7 @@ bool MergeOptions::load(const QString& path)
         else if constexpr (std::is_same_v<Field, QString>)
             field = text;
         else
-            field.text = UnscramblePassword(text, field.startValue);
+            field.text = unscramblePassword(text, field.startValue);
     });
     *this = loaded;
     return true;
@@ -192,7 +192,7 @@ bool MergeOptions::save(const QString& path) const
         else if constexpr (std::is_same_v<Field, QString>)
             text = field;
         else
-            text = ScramblePassword(field.text, field.startValue);
+            text = scramblePassword(field.text, field.startValue);
         ok = file.setValue(QString::fromLatin1(section), QString::fromLatin1(key), text) && ok;
     });
     return file.save() && ok;

@@ -24,7 +24,7 @@ QString documentsFolder()
 
 } // namespace
 
-QString SettingsFolder()
+QString settingsFolder()
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     if (folder.isEmpty())
@@ -32,18 +32,18 @@ QString SettingsFolder()
     return QDir::toNativeSeparators(withSeparator(QDir::cleanPath(folder)));
 }
 
-QString LegacyOptionsPathIn(const QString& documentsFolder)
+QString legacyOptionsPathIn(const QString& documentsFolder)
 {
     return withSeparator(QDir::cleanPath(documentsFolder)) + kMakerFolder + QLatin1Char('/') + kProductFolder +
            QStringLiteral("/options.ini");
 }
 
-QString LegacyOptionsPath()
+QString legacyOptionsPath()
 {
-    return LegacyOptionsPathIn(documentsFolder());
+    return legacyOptionsPathIn(documentsFolder());
 }
 
-QString MakeFolderFor(const QString& file)
+QString makeFolderFor(const QString& file)
 {
     const QString folder = QFileInfo(file).absolutePath();
     if (QFileInfo(folder).isDir())
@@ -54,11 +54,11 @@ QString MakeFolderFor(const QString& file)
         .arg(QDir::toNativeSeparators(folder));
 }
 
-bool AdoptLegacyOptions(const QString& legacyPath, const QString& target)
+bool adoptLegacyOptions(const QString& legacyPath, const QString& target)
 {
     if (QFileInfo::exists(target) || !QFileInfo(legacyPath).isFile())
         return true;
-    if (!MakeFolderFor(target).isEmpty())
+    if (!makeFolderFor(target).isEmpty())
         return false;
     if (QFile::rename(legacyPath, target))
         return true;
@@ -69,7 +69,7 @@ bool AdoptLegacyOptions(const QString& legacyPath, const QString& target)
     return true;
 }
 
-QString ProgramFolderOf(const QString& executablePath)
+QString programFolderOf(const QString& executablePath)
 {
     const QString path = QDir::fromNativeSeparators(executablePath.trimmed());
     const qsizetype last = path.lastIndexOf(QLatin1Char('/'));
@@ -78,21 +78,21 @@ QString ProgramFolderOf(const QString& executablePath)
     return QDir::toNativeSeparators(path.left(last + 1));
 }
 
-QString ProgramFolder()
+QString programFolder()
 {
-    return ProgramFolderOf(QCoreApplication::applicationFilePath());
+    return programFolderOf(QCoreApplication::applicationFilePath());
 }
 
-QString StartupOptionsPath()
+QString startupOptionsPath()
 {
     // The options follow the person, not the folder the program happened to be started from: a bare name would
     // land in whatever the working folder is, often one that cannot be written.
-    return SettingsFolder() + QStringLiteral("options.ini");
+    return ::settingsFolder() + QStringLiteral("options.ini");
 }
 
-QString HelpFilePath()
+QString helpFilePath()
 {
-    const QString besideProgram = ProgramFolder() + QStringLiteral("help.pdf");
+    const QString besideProgram = ::programFolder() + QStringLiteral("help.pdf");
     if (QFileInfo::exists(besideProgram))
         return besideProgram;
     // An installed program lives in a bin folder; its guide sits with the other shared data.
@@ -100,7 +100,7 @@ QString HelpFilePath()
         QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("vellumo/help.pdf"));
     if (!installed.isEmpty())
         return installed;
-    const QString relative = ProgramFolder() + QStringLiteral("../share/vellumo/help.pdf");
+    const QString relative = ::programFolder() + QStringLiteral("../share/vellumo/help.pdf");
     if (QFileInfo::exists(relative))
         return QFileInfo(relative).canonicalFilePath();
     return besideProgram;

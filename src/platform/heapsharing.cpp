@@ -6,7 +6,7 @@
 #include <malloc.h>
 #endif
 
-void ShareOneHeapAcrossThreads()
+void shareOneHeapAcrossThreads()
 {
 #if defined(__GLIBC__)
     mallopt(M_ARENA_MAX, 1);

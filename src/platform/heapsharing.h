@@ -4,4 +4,4 @@
 // command line probes its inputs on the main thread, then merges on a worker) would otherwise keep the first
 // phase's freed memory in one heap while the next phase grows another, adding the two to its peak footprint.
 // Call it before the threads that should share start. Does nothing where the C library has no such choice.
-void ShareOneHeapAcrossThreads();
+void shareOneHeapAcrossThreads();

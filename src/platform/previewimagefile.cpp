@@ -5,12 +5,12 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-QString PreviewImageFileIn(const QString& documentsFolder)
+QString previewImageFileIn(const QString& documentsFolder)
 {
     return QDir::cleanPath(documentsFolder) + QStringLiteral("/VED Ivivovuz/Durudi/Merge_Images/PDFView.jpg");
 }
 
-QString PreviewImageFile()
+QString previewImageFile()
 {
     // A render is thrown away and made again at will: it belongs with the cached files, not with the person's
     // documents.
@@ -20,7 +20,7 @@ QString PreviewImageFile()
     return QDir::cleanPath(cache) + QStringLiteral("/PDFView.jpg");
 }
 
-bool MakePreviewImageFolders(const QString& file)
+bool makePreviewImageFolders(const QString& file)
 {
     const QString folder = QFileInfo(file).absolutePath();
     if (QFileInfo(folder).isDir())

@@ -4,12 +4,12 @@
 
 // The file the page preview renders PDF pages into: "PDFView.jpg" in the program's cache folder
 // (~/.cache/Vellumo/ on Linux). Nothing is created here: the folder is made when a page is first rendered
-// (MakePreviewImageFolders), so that a program that never shows a PDF page leaves no trace.
-QString PreviewImageFile();
+// (makePreviewImageFolders), so that a program that never shows a PDF page leaves no trace.
+QString previewImageFile();
 // Where earlier versions rendered below a given documents folder: "VED Ivivovuz", "Durudi" and "Merge_Images",
 // then "PDFView.jpg".
-QString PreviewImageFileIn(const QString& documentsFolder);
+QString previewImageFileIn(const QString& documentsFolder);
 
 // Creates each missing folder on the way to `file`. A file standing where a folder should be is left alone;
 // false when the folder is not there afterwards.
-bool MakePreviewImageFolders(const QString& file);
+bool makePreviewImageFolders(const QString& file);

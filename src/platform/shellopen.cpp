@@ -44,18 +44,18 @@ bool launchDetached(const QString& program, const QStringList& arguments)
 
 } // namespace
 
-QString TargetForOpening(const QString& target)
+QString targetForOpening(const QString& target)
 {
     if (isAddress(target))
         return target;
     return QUrl::fromLocalFile(QDir::fromNativeSeparators(target)).toString(QUrl::FullyEncoded);
 }
 
-bool OpenInDefaultHandlerWith(const QString& target, const ProgramLauncher& launcher)
+bool openInDefaultHandlerWith(const QString& target, const ProgramLauncher& launcher)
 {
     if (target.trimmed().isEmpty())
         return false;
-    const QString url = TargetForOpening(target);
+    const QString url = ::targetForOpening(target);
 #if defined(Q_OS_MACOS)
     return launcher(QStringLiteral("open"), {url});
 #elif defined(Q_OS_WIN)
@@ -72,7 +72,7 @@ bool OpenInDefaultHandlerWith(const QString& target, const ProgramLauncher& laun
 
 #ifdef Q_OS_WIN
 
-bool OpenInDefaultHandler(const QString& target)
+bool openInDefaultHandler(const QString& target)
 {
     if (target.trimmed().isEmpty())
         return false;
@@ -81,10 +81,10 @@ bool OpenInDefaultHandler(const QString& target)
         reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (result > 32)
         return true;
-    return OpenInDefaultHandlerWith(target, launchDetached);
+    return openInDefaultHandlerWith(target, launchDetached);
 }
 
-void RevealInFileManager(const QString& filePath)
+void revealInFileManager(const QString& filePath)
 {
     const std::wstring parameters = (L"/select,\"" + QDir::toNativeSeparators(filePath).toStdWString() + L"\"");
     ShellExecuteW(nullptr, L"open", L"explorer.exe", parameters.c_str(), nullptr, SW_SHOWNORMAL);
@@ -92,24 +92,24 @@ void RevealInFileManager(const QString& filePath)
 
 #else
 
-bool OpenInDefaultHandler(const QString& target)
+bool openInDefaultHandler(const QString& target)
 {
-    return OpenInDefaultHandlerWith(target, launchDetached);
+    return openInDefaultHandlerWith(target, launchDetached);
 }
 
-void RevealInFileManager(const QString& filePath)
+void revealInFileManager(const QString& filePath)
 {
     const QString absolute = QFileInfo(filePath).absoluteFilePath();
     const QString folder = QFileInfo(absolute).absolutePath();
 #ifdef Q_OS_MACOS
     if (!launchDetached(QStringLiteral("open"), {QStringLiteral("-R"), absolute}))
-        OpenInDefaultHandler(folder);
+        openInDefaultHandler(folder);
 #else
     // The file manager interface selects the file; without a file manager on the session bus, or without the
     // bus tool, open the folder instead. The reply is awaited in the background so the window never waits.
     const QString dbusSend = QStandardPaths::findExecutable(QStringLiteral("dbus-send"));
     if (dbusSend.isEmpty()) {
-        OpenInDefaultHandler(folder);
+        openInDefaultHandler(folder);
         return;
     }
     auto* process = new QProcess;
@@ -123,12 +123,12 @@ void RevealInFileManager(const QString& filePath)
     QObject::connect(process, &QProcess::finished, process,
                      [process, folder](int exitCode, QProcess::ExitStatus status) {
                          if (status != QProcess::NormalExit || exitCode != 0)
-                             OpenInDefaultHandler(folder);
+                             openInDefaultHandler(folder);
                          process->deleteLater();
                      });
     QObject::connect(process, &QProcess::errorOccurred, process, [process, folder](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) {
-            OpenInDefaultHandler(folder);
+            openInDefaultHandler(folder);
             process->deleteLater();
         }
     });

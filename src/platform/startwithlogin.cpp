@@ -30,14 +30,14 @@ QString quoteExecArgument(const QString& path)
 
 } // namespace
 
-QString StartWithLoginEntryFileName()
+QString startWithLoginEntryFileName()
 {
     // The entry's name holds slashes, which a file name cannot: the name goes inside the file, and the file is
     // named after the product alone.
     return ProductInfo::name().toLower() + QStringLiteral("-autostart.desktop");
 }
 
-QString AutostartFolder()
+QString autostartFolder()
 {
     QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (config.isEmpty() || !QDir::isAbsolutePath(config))
@@ -45,9 +45,9 @@ QString AutostartFolder()
     return config + QStringLiteral("/autostart");
 }
 
-int SetStartWithLoginIn(const QString& autostartFolder, const QString& executablePath, bool on)
+int setStartWithLoginIn(const QString& autostartFolder, const QString& executablePath, bool on)
 {
-    const QString entryPath = QDir(autostartFolder).filePath(StartWithLoginEntryFileName());
+    const QString entryPath = QDir(autostartFolder).filePath(startWithLoginEntryFileName());
     const QFileInfo entry(entryPath);
     if (!on) {
         if (!entry.exists() && !entry.isSymLink())
@@ -75,7 +75,7 @@ int SetStartWithLoginIn(const QString& autostartFolder, const QString& executabl
 
 #ifdef Q_OS_WIN
 
-int SetStartWithLogin(bool on)
+int setStartWithLogin(bool on)
 {
     const std::wstring valueName = ProductInfo::creatorText().toStdWString();
     HKEY key = nullptr;
@@ -101,9 +101,9 @@ int SetStartWithLogin(bool on)
 
 #else
 
-int SetStartWithLogin(bool on)
+int setStartWithLogin(bool on)
 {
-    return SetStartWithLoginIn(AutostartFolder(), QCoreApplication::applicationFilePath(), on);
+    return setStartWithLoginIn(autostartFolder(), QCoreApplication::applicationFilePath(), on);
 }
 
 #endif

@@ -154,7 +154,7 @@ struct Harness
     QString path(const QString& name) const { return dir.filePath(name); }
     void add(const QStringList& paths)
     {
-        QCOMPARE(AddPathsToList(list, paths, AddPathsMode::Chosen), 0);
+        QCOMPARE(addPathsToList(list, paths, AddPathsMode::Chosen), 0);
         frame->view()->refill();
     }
     MainView* view() const { return frame->view(); }
@@ -252,7 +252,7 @@ ModalDriver::Handler chooseFolder(RecordingPrompts& prompts, const QString& fold
             dialog->reject();
             return;
         }
-        if (chooser->folder() != DefaultSearchFolder() || !chooser->subfoldersBox()->isChecked())
+        if (chooser->folder() != defaultSearchFolder() || !chooser->subfoldersBox()->isChecked())
             faults->append(QStringLiteral("folder dialog opened with ") + chooser->folder());
         prompts.answerFolder(folder);
         QTest::mouseClick(chooser->browseButton(), Qt::LeftButton);
@@ -537,8 +537,8 @@ private slots:
             QCOMPARE(item.Accessible, original.Accessible);
             QCOMPARE(item.FilePageCount, original.FilePageCount);
             QCOMPARE(item.FilePassword, original.FilePassword);
-            QCOMPARE(h.cell(row, ListColumn::Password), RowText(original, ListColumn::Password));
-            QCOMPARE(h.cell(row, ListColumn::MergeMethod), RowText(original, ListColumn::MergeMethod));
+            QCOMPARE(h.cell(row, ListColumn::Password), rowText(original, ListColumn::Password));
+            QCOMPARE(h.cell(row, ListColumn::MergeMethod), rowText(original, ListColumn::MergeMethod));
         }
         QCOMPARE(h.frame->statusPanes()->paneText(MainWindow::PaneItemCount), QStringLiteral("Total 9 Items"));
 
@@ -634,7 +634,7 @@ private slots:
         QVERIFY(testsupport::writeNumberedPdf(h.path(QStringLiteral("open.pdf")), 2));
         h.add({h.path(QStringLiteral("open.pdf"))});
         QVERIFY(QDir(h.dir.path()).mkdir(QStringLiteral("folder.lis")));
-        QVERIFY(SaveList(h.path(QStringLiteral("good.lis")), h.list));
+        QVERIFY(saveList(h.path(QStringLiteral("good.lis")), h.list));
         const MergeFileList before = h.list;
 
         if (command == QLatin1String("menuExportList"))

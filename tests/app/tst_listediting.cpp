@@ -224,7 +224,7 @@ private slots:
             QVERIFY(pdf);
             const QString path = lockedPdf(h.dir.filePath(QStringLiteral("locked.pdf")));
             QVERIFY(!path.isEmpty());
-            ProbeFile(QString(), path, locked, *pdf);
+            probeFile(QString(), path, locked, *pdf);
         }
         QCOMPARE(locked.Accessible, 0);
         QList<MergeFileItem> start = entries(3);

@@ -219,7 +219,7 @@ private slots:
         QFETCH(QRect, screen);
         QFETCH(QRect, expected);
         QFETCH(bool, small);
-        const StartupPlacement placement = PlaceMainWindow(screen);
+        const StartupPlacement placement = placeMainWindow(screen);
         QCOMPARE(placement.geometry, expected);
         QCOMPARE(placement.small, small);
     }
@@ -242,7 +242,7 @@ private slots:
         QVERIFY(app.list().isEmpty());
         QCOMPARE(frame->view()->model()->rowCount(), 0);
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        QCOMPARE(app.placement().geometry, PlaceMainWindow(screen).geometry);
+        QCOMPARE(app.placement().geometry, placeMainWindow(screen).geometry);
         QCOMPARE(frame->size(), app.placement().geometry.size());
         QVERIFY(frame->minimumSize().width() >= 700 && frame->minimumSize().height() >= 500);
         QVERIFY(prompts.asked().isEmpty());
@@ -778,7 +778,7 @@ private slots:
 
         Harness h;
         h.open();
-        QCOMPARE(AddPathsToList(h.list, {good, locked, broken}, AddPathsMode::Chosen), 0);
+        QCOMPARE(addPathsToList(h.list, {good, locked, broken}, AddPathsMode::Chosen), 0);
         h.view()->refill();
         FileListModel* model = h.view()->model();
         const auto text = [&](int row, ListColumn column) {

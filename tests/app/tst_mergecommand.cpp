@@ -54,7 +54,7 @@ QList<MergeFileItem> probed(const QStringList& paths, const QList<MergeMethod>& 
     for (qsizetype i = 0; i < paths.size(); ++i) {
         MergeFileItem item;
         item.Method = methods.value(i);
-        ProbeFile(QString(), paths.at(i), item, *pdf);
+        probeFile(QString(), paths.at(i), item, *pdf);
         item.resetMixCursor();
         items.append(item);
     }
@@ -807,8 +807,8 @@ private slots:
         QProcess cli;
         cli.start(QStringLiteral(VELLUMO_CLI_PATH),
                   {QStringLiteral("merge"), QStringLiteral("-o"), fromCli, QStringLiteral("--options"), optionsFile,
-                   QStringLiteral("--method"), FormatMergeMethod(mix), pdfs.at(0), pdfs.at(1),
-                   QStringLiteral("--method"), FormatMergeMethod(range), pdfs.at(2)});
+                   QStringLiteral("--method"), formatMergeMethod(mix), pdfs.at(0), pdfs.at(1),
+                   QStringLiteral("--method"), formatMergeMethod(range), pdfs.at(2)});
         QVERIFY(cli.waitForFinished(120000));
         QVERIFY2(cli.exitCode() == 0, cli.readAllStandardError().constData());
 

@@ -120,7 +120,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(int, caret);
         QString text = typed;
-        while (ApplyRangeTypingRule(text, caret)) {
+        while (applyRangeTypingRule(text, caret)) {
         }
         QTEST(text, "expected");
         QTEST(caret, "expectedCaret");
@@ -421,7 +421,7 @@ private slots:
         const QString guide = QString::fromUtf8(guideFile.readAll());
         for (int i = 0; i < 5; ++i) {
             const QString name = o.dialog.methodButton(i)->text().remove(QLatin1Char('&'));
-            const QString listed = FormatMergeMethod(shownInList[i]);
+            const QString listed = formatMergeMethod(shownInList[i]);
             QVERIFY2(listed == name || listed.startsWith(name + QLatin1Char(':')) ||
                          listed.startsWith(name + QStringLiteral(" every:")),
                      qPrintable(name + QStringLiteral(" / ") + listed));
@@ -485,7 +485,7 @@ private slots:
         QCOMPARE(h.list.at(0).MixCursor, 7);
         QCOMPARE(h.list.at(1).Method, MergeMethod());
         const QModelIndex cell = h.view()->model()->index(0, int(ListColumn::MergeMethod));
-        QCOMPARE(cell.data().toString(), FormatMergeMethod(h.list.at(0)));
+        QCOMPARE(cell.data().toString(), formatMergeMethod(h.list.at(0)));
 
         // Back to a plain mix: the cursor goes back to the first page.
         shown = whenModal<MergeMethodDialog>([](MergeMethodDialog* d) {
@@ -574,7 +574,7 @@ private slots:
         {
             auto pdf = PdfComponent::create();
             QVERIFY(pdf);
-            ProbeFile(QString(), path, locked, *pdf);
+            probeFile(QString(), path, locked, *pdf);
         }
         QCOMPARE(locked.Accessible, 0);
         h.openWith({locked});
@@ -611,7 +611,7 @@ private slots:
         {
             auto pdf = PdfComponent::create();
             QVERIFY(pdf);
-            ProbeFile(QString(), path, locked, *pdf);
+            probeFile(QString(), path, locked, *pdf);
         }
         QCOMPARE(locked.Accessible, 0);
         h.openWith({locked});

@@ -765,7 +765,7 @@ void TestOptionsDialog::macroMenuInsertsAtCaret()
 void TestOptionsDialog::fontList()
 {
     const QStringList choices = PageNumberOptionsPage::fontChoices();
-    const QStringList standard = StandardFontNames();
+    const QStringList standard = standardFontNames();
     QCOMPARE(choices.mid(0, 14), standard);
     QStringList rest = choices.mid(14);
     QStringList sorted = rest;

@@ -140,7 +140,7 @@ struct Harness
         paths.settingsFolder = dir.filePath(QStringLiteral("user/"));
         paths.helpFile = dir.filePath(QStringLiteral("help.pdf"));
         frame = std::make_unique<MainWindow>(list, prompts, desktop, paths);
-        preview()->setRenderFile(PreviewImageFileIn(dir.filePath(QStringLiteral("documents"))));
+        preview()->setRenderFile(previewImageFileIn(dir.filePath(QStringLiteral("documents"))));
         frame->resize(900, 640);
         frame->show();
         if (!QTest::qWaitForWindowExposed(frame.get()))
@@ -157,7 +157,7 @@ struct Harness
 
     void add(const QStringList& paths)
     {
-        AddPathsToList(list, paths, AddPathsMode::Chosen);
+        addPathsToList(list, paths, AddPathsMode::Chosen);
         view()->refill();
     }
     void addEntries(const QList<MergeFileItem>& items)
@@ -661,9 +661,9 @@ void TestPagePreview::pageNumberTexts()
     options.pageOffset = offset;
     options.numberType = type;
     options.numberPrefix = QStringLiteral("p");
-    QCOMPARE(PageNumberText(options, current), expected);
+    QCOMPARE(pageNumberText(options, current), expected);
     options.addPageNumbers = false;
-    QVERIFY(PageNumberText(options, current).isNull());
+    QVERIFY(pageNumberText(options, current).isNull());
 }
 
 void TestPagePreview::onlyTheLatestRequestIsDrawn()
@@ -761,20 +761,20 @@ void TestPagePreview::hugePageIsRenderedAtPictureSize()
 
 void TestPagePreview::previewFileFolders()
 {
-    QCOMPARE(PreviewImageFileIn(QStringLiteral("/home/ann/Documents/")),
+    QCOMPARE(previewImageFileIn(QStringLiteral("/home/ann/Documents/")),
              QStringLiteral("/home/ann/Documents/VED Ivivovuz/Durudi/Merge_Images/PDFView.jpg"));
     QTemporaryDir dir;
-    const QString file = PreviewImageFileIn(dir.path());
+    const QString file = previewImageFileIn(dir.path());
     // Naming the file creates nothing; the first render makes the three folders.
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("VED Ivivovuz"))));
-    QVERIFY(MakePreviewImageFolders(file));
+    QVERIFY(makePreviewImageFolders(file));
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("VED Ivivovuz/Durudi/Merge_Images"))).isDir());
-    QVERIFY(MakePreviewImageFolders(file));
+    QVERIFY(makePreviewImageFolders(file));
 
     // A file standing where a folder belongs is left as it is.
     QTemporaryDir blocked;
     QVERIFY(testsupport::writeBytes(blocked.filePath(QStringLiteral("VED Ivivovuz")), "mine"));
-    QVERIFY(!MakePreviewImageFolders(PreviewImageFileIn(blocked.path())));
+    QVERIFY(!makePreviewImageFolders(previewImageFileIn(blocked.path())));
     QCOMPARE(testsupport::readBytes(blocked.filePath(QStringLiteral("VED Ivivovuz"))), QByteArray("mine"));
 }
 

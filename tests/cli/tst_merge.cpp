@@ -128,11 +128,11 @@ private slots:
             item.FilePath = path(QLatin1String(name));
             item.FileName = QLatin1String(name);
             item.Accessible = 1;
-            QVERIFY(ParseMergeMethod(QLatin1String(method), item.Method));
+            QVERIFY(parseMergeMethod(QLatin1String(method), item.Method));
             list.append(item);
         }
-        QVERIFY(SaveList(path(QStringLiteral("mixed.lis")), list));
-        QVERIFY(SaveList(path(QStringLiteral("empty.lis")), MergeFileList()));
+        QVERIFY(saveList(path(QStringLiteral("mixed.lis")), list));
+        QVERIFY(saveList(path(QStringLiteral("empty.lis")), MergeFileList()));
 
         MergeOptions blank;
         blank.padOddDocuments = true;

@@ -138,7 +138,7 @@ private slots:
         MergeFileItem untouched = item;
 
         PdfComponent pdf;
-        QCOMPARE(ProbeFile(password, path(name), item, pdf), result);
+        QCOMPARE(probeFile(password, path(name), item, pdf), result);
         QCOMPARE(item.FilePath, path(name));
         QCOMPARE(item.FileName, name);
         QCOMPARE(item.FilePageCount, pages);
@@ -168,7 +168,7 @@ private slots:
         const QString fifo = path(QStringLiteral("pipe.pdf"));
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         MergeFileList list;
-        QCOMPARE(AddPathsToList(list, {fifo, path(QStringLiteral("plain.pdf"))}, AddPathsMode::Dropped), 0);
+        QCOMPARE(addPathsToList(list, {fifo, path(QStringLiteral("plain.pdf"))}, AddPathsMode::Dropped), 0);
         QCOMPARE(list.size(), 2);
         QCOMPARE(list.at(0).StateIcon, int(MergeFileItem::IconPdfUnreadable));
         QCOMPARE(list.at(0).FileSize, std::uint64_t(0));
@@ -192,7 +192,7 @@ private slots:
 
         MergeFileItem item;
         PdfComponent pdf;
-        QCOMPARE(ProbeFile(QString(), file, item, pdf), 1);
+        QCOMPARE(probeFile(QString(), file, item, pdf), 1);
         QCOMPARE(item.FilePath, file);
         QCOMPARE(item.FileName, name);
         QCOMPARE(item.FilePageCount, 2);
@@ -205,9 +205,9 @@ private slots:
         // A backslash is part of a file name here, not a separator.
         MergeFileItem item;
         PdfComponent pdf;
-        ProbeFile(QString(), QStringLiteral("pic.png"), item, pdf);
+        probeFile(QString(), QStringLiteral("pic.png"), item, pdf);
         QCOMPARE(item.FileName, QStringLiteral("pic.png"));
-        ProbeFile(QString(), QStringLiteral("/a/b\\c.png"), item, pdf);
+        probeFile(QString(), QStringLiteral("/a/b\\c.png"), item, pdf);
         QCOMPARE(item.FileName,
                  QDir::separator() == QLatin1Char('/') ? QStringLiteral("b\\c.png") : QStringLiteral("c.png"));
     }
@@ -238,7 +238,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(bool, supported);
-        QCOMPARE(IsSupportedExtension(path), supported);
+        QCOMPARE(isSupportedExtension(path), supported);
     }
 
     void fileSize_data()
@@ -263,7 +263,7 @@ private slots:
     {
         QFETCH(quint64, bytes);
         QFETCH(QString, text);
-        QCOMPARE(FormatFileSize(bytes), text);
+        QCOMPARE(formatFileSize(bytes), text);
     }
 
     void addPaths_data()
@@ -287,7 +287,7 @@ private slots:
         list.append(first);
         const QStringList paths{path("plain.pdf"), path("plain.pdf.bak"), path("photo.jpg"),
                                 path("plain.pdf"), path("folder.pdf"),    path("a.jpeg")};
-        QCOMPARE(AddPathsToList(list, paths, AddPathsMode(mode)), 0);
+        QCOMPARE(addPathsToList(list, paths, AddPathsMode(mode)), 0);
         QCOMPARE(fileNames(list), expected);
         QCOMPARE(list.at(0), first);
         for (qsizetype i = 1; i < list.size(); ++i) {
@@ -309,11 +309,11 @@ private slots:
         const MergeFileList before = list;
         {
             EngineCreationFails fails;
-            QCOMPARE(AddPathsToList(list, {path("plain.pdf"), path("photo.jpg")}, AddPathsMode::Chosen), 100);
-            QCOMPARE(AddPathsToList(list, {path("plain.pdf")}, AddPathsMode::Dropped), 100);
+            QCOMPARE(addPathsToList(list, {path("plain.pdf"), path("photo.jpg")}, AddPathsMode::Chosen), 100);
+            QCOMPARE(addPathsToList(list, {path("plain.pdf")}, AddPathsMode::Dropped), 100);
         }
         QVERIFY(list == before);
-        QCOMPARE(AddPathsToList(list, {}, AddPathsMode::Dropped), 0);
+        QCOMPARE(addPathsToList(list, {}, AddPathsMode::Dropped), 0);
         QVERIFY(list == before);
     }
 
@@ -330,7 +330,7 @@ private slots:
         while (it.hasNext()) {
             const QString file = it.next();
             MergeFileItem item;
-            const int result = ProbeFile(QString(), file, item, pdf);
+            const int result = probeFile(QString(), file, item, pdf);
             ++probed;
             QCOMPARE(item.FileSize, std::uint64_t(QFileInfo(file).size()));
             const bool isPdf = file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);

@@ -148,19 +148,19 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, pattern);
         QFETCH(bool, matches);
-        QCOMPARE(MatchesFilePattern(name, pattern), matches);
+        QCOMPARE(matchesFilePattern(name, pattern), matches);
     }
 
     void dialogTexts()
     {
-        QCOMPARE(FolderFilterEntries(), (QStringList{"*.pdf", "(All Image Files)", "(All Supported Files)"}));
-        QCOMPARE(FolderFilterForChoice(0, QStringLiteral("*.pdf")), QStringLiteral("*.pdf"));
-        QCOMPARE(FolderFilterForChoice(1, QStringLiteral("(All Image Files)")),
+        QCOMPARE(folderFilterEntries(), (QStringList{"*.pdf", "(All Image Files)", "(All Supported Files)"}));
+        QCOMPARE(folderFilterForChoice(0, QStringLiteral("*.pdf")), QStringLiteral("*.pdf"));
+        QCOMPARE(folderFilterForChoice(1, QStringLiteral("(All Image Files)")),
                  QStringLiteral("*.bmp,*.jpg,*.gif,*.png,*.tiff,*.jpeg,*.jpe,*.tif"));
-        QCOMPARE(FolderFilterForChoice(2, QStringLiteral("edited")),
+        QCOMPARE(folderFilterForChoice(2, QStringLiteral("edited")),
                  QStringLiteral("*.bmp,*.jpg,*.gif,*.png,*.tiff,*.jpeg,*.jpe,*.tif,*.pdf"));
-        QCOMPARE(FolderFilterForChoice(-1, QStringLiteral("report*;*.pdf")), QStringLiteral("report*;*.pdf"));
-        QCOMPARE(FolderSearchQuestion(QStringLiteral("(All Supported Files)"), QStringLiteral("/home/me/")),
+        QCOMPARE(folderFilterForChoice(-1, QStringLiteral("report*;*.pdf")), QStringLiteral("report*;*.pdf"));
+        QCOMPARE(folderSearchQuestion(QStringLiteral("(All Supported Files)"), QStringLiteral("/home/me/")),
                  QStringLiteral("Are you sure you want to search \"(All Supported Files)\" in \"/home/me/\" now?"));
     }
 
@@ -204,7 +204,7 @@ private slots:
         for (const QString& folder : {m_root, m_root.chopped(1)}) {
             MergeFileList list = startingList();
             const std::atomic<bool> stop{false};
-            QCOMPARE(SearchFolder({folder, filter, subfolders}, list, nullptr, stop), FolderSearchResult::Finished);
+            QCOMPARE(::searchFolder({folder, filter, subfolders}, list, nullptr, stop), FolderSearchResult::Finished);
             QCOMPARE(list.at(0), startingList().at(0));
             QCOMPARE(relativePaths(list), found);
             for (qsizetype i = 1; i < list.size(); ++i) {
@@ -219,7 +219,7 @@ private slots:
         MergeFileList list;
         RecordingObserver observer(list);
         const std::atomic<bool> stop{false};
-        SearchFolder({m_root, QStringLiteral("report*;*.pdf,*.txt,*.png"), false}, list, &observer, stop);
+        ::searchFolder({m_root, QStringLiteral("report*;*.pdf,*.txt,*.png"), false}, list, &observer, stop);
         // The size of the list at each report shows that a file is reported before it is probed and added.
         const QList<Report> expected{
             {m_root, 0}, {m_root + QStringLiteral("report1.pdf"), 0},
@@ -237,7 +237,7 @@ private slots:
         MergeFileList list;
         RecordingObserver observer(list);
         const std::atomic<bool> stop{false};
-        SearchFolder({m_root, QString(kFolderFilterSupported), true}, list, &observer, stop);
+        ::searchFolder({m_root, QString(kFolderFilterSupported), true}, list, &observer, stop);
         QVERIFY(observer.m_reports.size() > 20);
         for (qsizetype k = 1; k <= observer.m_reports.size(); ++k)
             QTest::addRow("stop at report %lld", static_cast<long long>(k)) << int(k);
@@ -257,7 +257,7 @@ private slots:
                 stop.store(true);
             }
         };
-        QCOMPARE(SearchFolder({m_root, QString(kFolderFilterSupported), true}, list, &observer, stop),
+        QCOMPARE(::searchFolder({m_root, QString(kFolderFilterSupported), true}, list, &observer, stop),
                  FolderSearchResult::Stopped);
         // Nothing more was examined once the stop was seen, and what had been added is gone again.
         QCOMPARE(observer.m_reports.size(), qsizetype(stopAt));
@@ -289,7 +289,7 @@ private slots:
         const std::atomic<bool> stop{false};
         {
             EngineCreationFails fails;
-            QCOMPARE(SearchFolder({m_root, filter, true}, list, &observer, stop), FolderSearchResult::Finished);
+            QCOMPARE(::searchFolder({m_root, filter, true}, list, &observer, stop), FolderSearchResult::Finished);
         }
         QVERIFY(list == startingList());
         QStringList failed;
@@ -312,7 +312,7 @@ private slots:
         QVERIFY(QFile::link(root + QStringLiteral("inner"), root + QStringLiteral("inner/self")));
         MergeFileList list;
         const std::atomic<bool> stop{false};
-        QCOMPARE(SearchFolder({root, QStringLiteral("*.pdf"), true}, list, nullptr, stop),
+        QCOMPARE(::searchFolder({root, QStringLiteral("*.pdf"), true}, list, nullptr, stop),
                  FolderSearchResult::Finished);
         QCOMPARE(list.size(), 1);
         QCOMPARE(list.at(0).FilePath, root + QStringLiteral("a.pdf"));
@@ -324,7 +324,7 @@ private slots:
         MergeFileList direct = startingList();
         RecordingObserver observer(direct);
         const std::atomic<bool> stop{false};
-        SearchFolder({m_root, QString(kFolderFilterSupported), true}, direct, &observer, stop);
+        ::searchFolder({m_root, QString(kFolderFilterSupported), true}, direct, &observer, stop);
 
         MergeFileList list = startingList();
         {

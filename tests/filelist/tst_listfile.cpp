@@ -40,7 +40,7 @@ MergeFileItem probed(const QString& path, const QString& password = QString())
 {
     MergeFileItem item;
     PdfComponent pdf;
-    ProbeFile(password, path, item, pdf);
+    probeFile(password, path, item, pdf);
     return item;
 }
 
@@ -59,20 +59,20 @@ QStringList lines(const QString& path)
 // What a list entry keeps across a list file: everything but the row image and the merge job's fields.
 QStringList persisted(const MergeFileItem& item)
 {
-    return RowTexts(item) + QStringList{item.FilePassword,
-                                        QString::number(item.Accessible),
-                                        item.Title,
-                                        item.Author,
-                                        item.Subject,
-                                        item.Keywords,
-                                        QString::number(item.MixCursor),
-                                        QString::number(int(item.Method.Type)),
-                                        item.Method.RangeText,
-                                        QString::number(item.Method.MixEvery),
-                                        QString::number(item.Method.ReverseMixEvery),
-                                        QString::number(item.Method.ReversePages),
-                                        QString::number(item.Modified),
-                                        item.Comment};
+    return ::rowTexts(item) + QStringList{item.FilePassword,
+                                          QString::number(item.Accessible),
+                                          item.Title,
+                                          item.Author,
+                                          item.Subject,
+                                          item.Keywords,
+                                          QString::number(item.MixCursor),
+                                          QString::number(int(item.Method.Type)),
+                                          item.Method.RangeText,
+                                          QString::number(item.Method.MixEvery),
+                                          QString::number(item.Method.ReverseMixEvery),
+                                          QString::number(item.Method.ReversePages),
+                                          QString::number(item.Modified),
+                                          item.Comment};
 }
 
 } // namespace
@@ -125,7 +125,7 @@ private slots:
         list.append(locked);
 
         const QString file = path(QStringLiteral("layout.lis"));
-        QVERIFY(SaveList(file, list));
+        QVERIFY(saveList(file, list));
         const QStringList entry0{
             "FileName=report.pdf",
             "FilePath=/docs/report.pdf",
@@ -147,7 +147,7 @@ private slots:
             "FilePath=/docs/report.pdf",
             "FileSize=512",
             "FilePageCount=-1",
-            "FilePassword=" + ScramblePassword(QStringLiteral("Locked")),
+            "FilePassword=" + scramblePassword(QStringLiteral("Locked")),
             "FileIsLock=0",
             "FileNote=n",
             "Title=Annual report",
@@ -182,13 +182,13 @@ private slots:
         item.Method.RangeText = QStringLiteral("3,1-2");
         item.FileNote = QStringLiteral("Merged OK");
         item.Comment = QStringLiteral("  spaced \"quoted\" ; = [x] ");
-        item.Modified = DefaultModifiedTime() + 86400 * 400 + 3600 * 13;
+        item.Modified = defaultModifiedTime() + 86400 * 400 + 3600 * 13;
         list.append(item);
 
         item = probed(path(QStringLiteral("locked.pdf")));
         QCOMPARE(item.Accessible, 0);
         OnePassword prompt(QStringLiteral("user"));
-        QCOMPARE(UnlockEntry(item, prompt), UnlockResult::Unlocked);
+        QCOMPARE(unlockEntry(item, prompt), UnlockResult::Unlocked);
         item.Method.Type = MergeMethodType::Mix;
         item.Method.MixEvery = 2;
         list.append(item);
@@ -209,14 +209,14 @@ private slots:
         list.append(item);
 
         const QString file = path(QStringLiteral("round trip.lis"));
-        QVERIFY(SaveList(file, list));
+        QVERIFY(saveList(file, list));
         const MergeFileList saved = list;
-        QCOMPARE(LoadList(file, list), LoadListResult::Loaded);
+        QCOMPARE(loadList(file, list), LoadListResult::Loaded);
         QCOMPARE(list.size(), 2 * saved.size());
         for (qsizetype i = 0; i < saved.size(); ++i) {
             QCOMPARE(list.at(i), saved.at(i));
             MergeFileItem loaded = list.at(saved.size() + i);
-            ApplyLockPresentation(loaded);
+            applyLockPresentation(loaded);
             QCOMPARE(persisted(loaded), persisted(saved.at(i)));
             QCOMPARE(loaded.StateIcon, saved.at(i).StateIcon);
         }
@@ -233,21 +233,21 @@ private slots:
         MergeFileList list;
         list.append(item);
         const QString file = path(QStringLiteral("locked.lis"));
-        QVERIFY(SaveList(file, list));
+        QVERIFY(saveList(file, list));
 
         MergeFileList loaded;
-        QCOMPARE(LoadList(file, loaded), LoadListResult::Loaded);
+        QCOMPARE(loadList(file, loaded), LoadListResult::Loaded);
         QCOMPARE(loaded.size(), 1);
         MergeFileItem back = loaded.at(0);
         QCOMPARE(back.Accessible, 0);
         QCOMPARE(back.FilePassword, QStringLiteral("Locked"));
         QCOMPARE(back.StateIcon, int(MergeFileItem::IconPdfLocked));
         QCOMPARE(back.Title, QStringLiteral("kept while locked"));
-        QCOMPARE(RowTexts(back).mid(1, 3), (QStringList{"Unknown", "N/A", "Locked"}));
+        QCOMPARE(::rowTexts(back).mid(1, 3), (QStringList{"Unknown", "N/A", "Locked"}));
 
         OnePassword prompt(QStringLiteral("owner"));
-        QCOMPARE(UnlockEntry(back, prompt), UnlockResult::Unlocked);
-        QCOMPARE(RowTexts(back).mid(1, 3), (QStringList{"4", "N/A", "Unlocked"}));
+        QCOMPARE(unlockEntry(back, prompt), UnlockResult::Unlocked);
+        QCOMPARE(::rowTexts(back).mid(1, 3), (QStringList{"4", "N/A", "Unlocked"}));
         QCOMPARE(back.Method.Type, MergeMethodType::NotAvailable);
     }
 
@@ -269,12 +269,12 @@ private slots:
         const QString file = path(QStringLiteral("cyrillic.lis"));
         // An older file at the path holds a whole password for the second entry, which no longer has one.
         QVERIFY(testsupport::writeBytes(file, "[FileList1]\nFilePasswordUtf8=" +
-                                                  ScramblePassword(QString::fromLatin1(password.toUtf8())).toLatin1() +
+                                                  scramblePassword(QString::fromLatin1(password.toUtf8())).toLatin1() +
                                                   "\n"));
-        QVERIFY(SaveList(file, list));
-        QVERIFY(lines(file).contains(QStringLiteral("FilePassword=") + ScramblePassword(password)));
+        QVERIFY(saveList(file, list));
+        QVERIFY(lines(file).contains(QStringLiteral("FilePassword=") + scramblePassword(password)));
         MergeFileList loaded;
-        QCOMPARE(LoadList(file, loaded), LoadListResult::Loaded);
+        QCOMPARE(loadList(file, loaded), LoadListResult::Loaded);
         QCOMPARE(loaded.size(), 2);
         QCOMPARE(loaded.at(0).FilePassword, password);
         QCOMPARE(loaded.at(0).Accessible, 1);
@@ -283,9 +283,9 @@ private slots:
 
         // A file without the whole password (as older copies wrote them) brings the entry back locked.
         QVERIFY(testsupport::writeBytes(file, "[Main]\nFileCount=1\n[FileList0]\nFilePath=" + pdfPath.toUtf8() +
-                                                  "\nFilePassword=" + ScramblePassword(password).toLatin1() + "\n"));
+                                                  "\nFilePassword=" + scramblePassword(password).toLatin1() + "\n"));
         loaded.clear();
-        QCOMPARE(LoadList(file, loaded), LoadListResult::Loaded);
+        QCOMPARE(loadList(file, loaded), LoadListResult::Loaded);
         QCOMPARE(loaded.size(), 1);
         QCOMPARE(loaded.at(0).Accessible, 0);
     }
@@ -307,13 +307,13 @@ private slots:
         growing.resetMixCursor();
         list.append(growing);
         const QString file = path(QStringLiteral("changing.lis"));
-        QVERIFY(SaveList(file, list));
+        QVERIFY(saveList(file, list));
 
         spec.userPassword = "second";
         QVERIFY(testsupport::writeFixture(pdfPath, spec));
         QVERIFY(testsupport::writeNumberedPdf(path(QStringLiteral("growing.pdf")), 7));
         MergeFileList loaded;
-        QCOMPARE(LoadList(file, loaded), LoadListResult::Loaded);
+        QCOMPARE(loadList(file, loaded), LoadListResult::Loaded);
         QCOMPARE(loaded.size(), 2);
         QCOMPARE(loaded.at(0).Accessible, 0);
         QCOMPARE(loaded.at(0).FilePassword, QStringLiteral("Locked"));
@@ -392,7 +392,7 @@ private slots:
         list.append(first);
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(LoadList(file, list), LoadListResult::Loaded);
+        QCOMPARE(loadList(file, list), LoadListResult::Loaded);
         QVERIFY(timer.elapsed() < 5000);
         QCOMPARE(list.at(0), first);
         QStringList gotNames;
@@ -401,12 +401,12 @@ private slots:
         for (qsizetype i = 1; i < list.size(); ++i) {
             const MergeFileItem& item = list.at(i);
             gotNames << item.FileName;
-            gotMethods << RowText(item, ListColumn::MergeMethod);
+            gotMethods << rowText(item, ListColumn::MergeMethod);
             gotCursors << item.MixCursor;
             // Whatever the file said, the entry holds what the file on disk is.
             QCOMPARE(item.FileSize, std::uint64_t(QFileInfo(item.FilePath).size()));
             QCOMPARE(item.Accessible, 1);
-            QVERIFY(item.Modified == 0 || item.Modified == DefaultModifiedTime());
+            QVERIFY(item.Modified == 0 || item.Modified == defaultModifiedTime());
         }
         QCOMPARE(gotNames, names);
         QCOMPARE(gotMethods, methods);
@@ -421,7 +421,7 @@ private slots:
                                               "[FileList1]\nFilePath=/old/b.pdf\n[FileList2]\nFilePath=/old/c.pdf\n"));
         MergeFileList list;
         list.append(probed(path(QStringLiteral("ten.pdf"))));
-        QVERIFY(SaveList(file, list));
+        QVERIFY(saveList(file, list));
 
         const QStringList written = lines(file);
         for (const char* kept : {"; kept comment", "[Other]", "Key=value", "Extra=1", "Own=keep", "[FileList1]",
@@ -431,7 +431,7 @@ private slots:
         QVERIFY(!written.contains(QStringLiteral("FilePath=/old/a.pdf")));
 
         MergeFileList loaded;
-        QCOMPARE(LoadList(file, loaded), LoadListResult::Loaded);
+        QCOMPARE(loadList(file, loaded), LoadListResult::Loaded);
         QCOMPARE(loaded.size(), 1);
         QCOMPARE(loaded.at(0).FileName, QStringLiteral("ten.pdf"));
     }
@@ -444,19 +444,19 @@ private slots:
         // A folder where the file should be stays a folder, with what it holds.
         const QString folder = path(QStringLiteral("folder.lis"));
         QVERIFY(QDir().mkpath(folder + QStringLiteral("/inside")));
-        QVERIFY(!SaveList(folder, list));
+        QVERIFY(!saveList(folder, list));
         QVERIFY(QFileInfo(folder + QStringLiteral("/inside")).isDir());
 
-        QVERIFY(!SaveList(path(QStringLiteral("no such folder/list.lis")), list));
+        QVERIFY(!saveList(path(QStringLiteral("no such folder/list.lis")), list));
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("no such folder"))));
-        QVERIFY(!SaveList(QString(), list));
+        QVERIFY(!saveList(QString(), list));
     }
 
     void unreadableOrMissingFiles()
     {
         MergeFileList list;
-        QCOMPARE(LoadList(path(QStringLiteral("missing.lis")), list), LoadListResult::Unreadable);
-        QCOMPARE(LoadList(m_dir.path(), list), LoadListResult::Unreadable);
+        QCOMPARE(loadList(path(QStringLiteral("missing.lis")), list), LoadListResult::Unreadable);
+        QCOMPARE(loadList(m_dir.path(), list), LoadListResult::Unreadable);
         QVERIFY(list.isEmpty());
     }
 
@@ -465,16 +465,16 @@ private slots:
         const QString file = path(QStringLiteral("one.lis"));
         MergeFileList list;
         list.append(probed(path(QStringLiteral("ten.pdf"))));
-        QVERIFY(SaveList(file, list));
+        QVERIFY(saveList(file, list));
         const QString empty = path(QStringLiteral("empty.lis"));
-        QVERIFY(SaveList(empty, MergeFileList()));
+        QVERIFY(saveList(empty, MergeFileList()));
 
         MergeFileList target;
         EngineCreationFails fails;
-        QCOMPARE(LoadList(file, target), LoadListResult::EngineUnavailable);
+        QCOMPARE(loadList(file, target), LoadListResult::EngineUnavailable);
         QVERIFY(target.isEmpty());
         // With nothing to probe the engine is not needed.
-        QCOMPARE(LoadList(empty, target), LoadListResult::Loaded);
+        QCOMPARE(loadList(empty, target), LoadListResult::Loaded);
         QVERIFY(target.isEmpty());
     }
 };

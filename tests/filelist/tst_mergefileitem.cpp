@@ -72,7 +72,7 @@ private slots:
         QCOMPARE(item.Method.MixEvery, 1);
         QCOMPARE(item.Method.ReverseMixEvery, 1);
         QCOMPARE(item.Method.ReversePages, 0);
-        QCOMPARE(item.Modified, DefaultModifiedTime());
+        QCOMPARE(item.Modified, defaultModifiedTime());
         QVERIFY(item.Comment.isEmpty());
     }
 
@@ -147,9 +147,9 @@ private slots:
     {
         QFETCH(QByteArray, zone);
         LocalZone local(zone);
-        QCOMPARE(FormatModified(DefaultModifiedTime()), QStringLiteral("01/01/2000 01:01:01 AM"));
-        QCOMPARE(FormatModified(MergeFileItem().Modified), QStringLiteral("01/01/2000 01:01:01 AM"));
-        QCOMPARE(ParseModified(QStringLiteral("01/01/2000 01:01:01 AM"), 0), DefaultModifiedTime());
+        QCOMPARE(formatModified(defaultModifiedTime()), QStringLiteral("01/01/2000 01:01:01 AM"));
+        QCOMPARE(formatModified(MergeFileItem().Modified), QStringLiteral("01/01/2000 01:01:01 AM"));
+        QCOMPARE(parseModified(QStringLiteral("01/01/2000 01:01:01 AM"), 0), defaultModifiedTime());
     }
 
     void modifiedRoundTrip_data()
@@ -169,8 +169,8 @@ private slots:
         QFETCH(QString, text);
         LocalZone local("Europe/Berlin");
         const std::int64_t time = when.toSecsSinceEpoch();
-        QCOMPARE(FormatModified(time), text);
-        QCOMPARE(ParseModified(text, -1), time);
+        QCOMPARE(formatModified(time), text);
+        QCOMPARE(parseModified(text, -1), time);
     }
 
     void modifiedReading_data()
@@ -195,20 +195,20 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QDateTime, expected);
         const std::int64_t fallback = 123456;
-        QCOMPARE(ParseModified(text, fallback), expected.isValid() ? expected.toSecsSinceEpoch() : fallback);
+        QCOMPARE(parseModified(text, fallback), expected.isValid() ? expected.toSecsSinceEpoch() : fallback);
     }
 
     void unrepresentableTimesGiveEmptyText()
     {
-        QCOMPARE(FormatModified(std::numeric_limits<std::int64_t>::max()), QString());
-        QCOMPARE(FormatModified(std::numeric_limits<std::int64_t>::min()), QString());
+        QCOMPARE(formatModified(std::numeric_limits<std::int64_t>::max()), QString());
+        QCOMPARE(formatModified(std::numeric_limits<std::int64_t>::min()), QString());
     }
 
     void yearsBefore1900GiveZero()
     {
-        QCOMPARE(ParseModified(QStringLiteral("01/01/1899 10:00:00 AM"), 99), std::int64_t(0));
-        QCOMPARE(ParseModified(QStringLiteral("01/01/0000 00:00:00 AM"), 99), std::int64_t(0));
-        QVERIFY(ParseModified(QStringLiteral("01/01/1900 12:00:00 PM"), 99) != 0);
+        QCOMPARE(parseModified(QStringLiteral("01/01/1899 10:00:00 AM"), 99), std::int64_t(0));
+        QCOMPARE(parseModified(QStringLiteral("01/01/0000 00:00:00 AM"), 99), std::int64_t(0));
+        QVERIFY(parseModified(QStringLiteral("01/01/1900 12:00:00 PM"), 99) != 0);
     }
 };
 

@@ -50,21 +50,21 @@ private slots:
     {
         QFETCH(MergeMethod, method);
         QFETCH(QString, text);
-        QCOMPARE(FormatMergeMethod(method), text);
+        QCOMPARE(formatMergeMethod(method), text);
         MergeMethod parsed = ::method(MergeMethodType::Mix, QStringLiteral("old"), 7, 7, 1);
-        QVERIFY(ParseMergeMethod(text, parsed));
+        QVERIFY(parseMergeMethod(text, parsed));
         QVERIFY(parsed == method);
-        QCOMPARE(FormatMergeMethod(parsed), text);
+        QCOMPARE(formatMergeMethod(parsed), text);
     }
 
     void formatOtherFieldsAndTypes()
     {
         // The text shows only what the type uses; a type outside the known ones shows as "Whole".
-        QCOMPARE(FormatMergeMethod(method(MergeMethodType::Whole, QStringLiteral("1-2"), 5, 6, 1)),
+        QCOMPARE(formatMergeMethod(method(MergeMethodType::Whole, QStringLiteral("1-2"), 5, 6, 1)),
                  QStringLiteral("Whole"));
-        QCOMPARE(FormatMergeMethod(method(static_cast<MergeMethodType>(5))), QStringLiteral("Whole"));
-        QCOMPARE(FormatMergeMethod(method(static_cast<MergeMethodType>(-2))), QStringLiteral("Whole"));
-        QCOMPARE(FormatMergeMethod(method(MergeMethodType::ReverseMix, {}, 1, 2, 7)),
+        QCOMPARE(formatMergeMethod(method(static_cast<MergeMethodType>(5))), QStringLiteral("Whole"));
+        QCOMPARE(formatMergeMethod(method(static_cast<MergeMethodType>(-2))), QStringLiteral("Whole"));
+        QCOMPARE(formatMergeMethod(method(MergeMethodType::ReverseMix, {}, 1, 2, 7)),
                  QStringLiteral("Reverse mix every:2-Reverse page"));
     }
 
@@ -73,15 +73,15 @@ private slots:
         MergeFileItem item;
         item.Method = method(MergeMethodType::Range, QStringLiteral("1-3"));
         item.Accessible = 0;
-        QCOMPARE(FormatMergeMethod(item), QStringLiteral("N/A"));
+        QCOMPARE(formatMergeMethod(item), QStringLiteral("N/A"));
         item.Accessible = 1;
-        QCOMPARE(FormatMergeMethod(item), QStringLiteral("Range:1-3"));
+        QCOMPARE(formatMergeMethod(item), QStringLiteral("Range:1-3"));
 
         // Stored as "N/A" while locked, the entry keeps that method once it is opened.
         MergeMethod stored;
-        QVERIFY(ParseMergeMethod(QStringLiteral("N/A"), stored));
+        QVERIFY(parseMergeMethod(QStringLiteral("N/A"), stored));
         item.Method = stored;
-        QCOMPARE(FormatMergeMethod(item), QStringLiteral("N/A"));
+        QCOMPARE(formatMergeMethod(item), QStringLiteral("N/A"));
     }
 
     void parseEdgeCases_data()
@@ -117,7 +117,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(MergeMethod, expected);
         MergeMethod parsed = method(MergeMethodType::Repeat, QStringLiteral("old"), 9, 9, 1);
-        QVERIFY(ParseMergeMethod(text, parsed));
+        QVERIFY(parseMergeMethod(text, parsed));
         QCOMPARE(int(parsed.Type), int(expected.Type));
         QCOMPARE(parsed.RangeText, expected.RangeText);
         QCOMPARE(parsed.MixEvery, expected.MixEvery);
@@ -139,7 +139,7 @@ private slots:
         QFETCH(QString, text);
         const MergeMethod before = method(MergeMethodType::Mix, QStringLiteral("4"), 3, 2, 1);
         MergeMethod parsed = before;
-        QVERIFY(!ParseMergeMethod(text, parsed));
+        QVERIFY(!parseMergeMethod(text, parsed));
         QVERIFY(parsed == before);
     }
 };

@@ -42,10 +42,10 @@ private slots:
         QFETCH(int, length);
         int gotStart = -1;
         int gotLength = -1;
-        QCOMPARE(ValidatePageRange(text, &gotStart, &gotLength), valid);
+        QCOMPARE(validatePageRange(text, &gotStart, &gotLength), valid);
         QCOMPARE(gotStart, start);
         QCOMPARE(gotLength, length);
-        QCOMPARE(ValidatePageRange(text), valid);
+        QCOMPARE(validatePageRange(text), valid);
     }
 
     void expand_data()
@@ -86,17 +86,17 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, pageCount);
         QFETCH(QList<int>, pages);
-        const QList<int> raw = ParsePageRange(text, pageCount);
+        const QList<int> raw = parsePageRange(text, pageCount);
         QVERIFY(std::is_sorted(raw.begin(), raw.end()));
         QVERIFY2(raw.size() < 100, "a span must not run past the document");
-        QCOMPARE(NormalizePageList(raw, pageCount), pages);
+        QCOMPARE(normalizePageList(raw, pageCount), pages);
     }
 
     void parseKeepsRepeatsForTheCleaner()
     {
         // The raw list is sorted but still holds repeats and pages outside the document.
-        QCOMPARE(ParsePageRange(QStringLiteral("10-8,1,1,12"), 10), (QList<int>{1, 1, 8, 9, 10, 12}));
-        QCOMPARE(ParsePageRange(QStringLiteral("-11"), 10), (QList<int>{0}));
+        QCOMPARE(parsePageRange(QStringLiteral("10-8,1,1,12"), 10), (QList<int>{1, 1, 8, 9, 10, 12}));
+        QCOMPARE(parsePageRange(QStringLiteral("-11"), 10), (QList<int>{0}));
     }
 
     void normalizeCleans_data()
@@ -113,7 +113,7 @@ private slots:
     {
         QFETCH(QList<int>, input);
         QFETCH(QList<int>, expected);
-        QCOMPARE(NormalizePageList(input, 10), expected);
+        QCOMPARE(normalizePageList(input, 10), expected);
     }
 };
 

@@ -33,54 +33,54 @@ private slots:
         for (char16_t c = 0; c <= 0xFF; ++c)
             all.append(QChar(c));
         for (const QString& password : {all, QString(all).remove(0, 128)}) {
-            const QString scrambled = ScramblePassword(password, start);
+            const QString scrambled = scramblePassword(password, start);
             QCOMPARE(scrambled.size(), password.size() * 2);
             QVERIFY(onlyCapitalLetters(scrambled));
             for (qsizetype i = 0; i < scrambled.size(); i += 2)
                 QVERIFY2(scrambled[i] <= u'J', qPrintable(scrambled.mid(i, 2)));
-            QCOMPARE(UnscramblePassword(scrambled, start), password);
+            QCOMPARE(unscramblePassword(scrambled, start), password);
         }
         for (char16_t c = 0; c <= 0xFF; ++c) {
             const QString one(QChar{c});
-            QCOMPARE(UnscramblePassword(ScramblePassword(one, start), start), one);
+            QCOMPARE(unscramblePassword(scramblePassword(one, start), start), one);
         }
     }
 
     void knownValues()
     {
         // Fixed by the files already written: a change to the cipher would lose every stored password.
-        QCOMPARE(ScramblePassword(QStringLiteral("a")), QStringLiteral("DB"));
-        QCOMPARE(ScramblePassword(QStringLiteral("Locked")), QStringLiteral("DUIHHDGWJPDM"));
-        QCOMPARE(ScramblePassword(QStringLiteral("a"), kPermissionsPasswordKey), QStringLiteral("AK"));
-        QCOMPARE(ScramblePassword(QString()), QString());
-        QCOMPARE(UnscramblePassword(QString()), QString());
+        QCOMPARE(scramblePassword(QStringLiteral("a")), QStringLiteral("DB"));
+        QCOMPARE(scramblePassword(QStringLiteral("Locked")), QStringLiteral("DUIHHDGWJPDM"));
+        QCOMPARE(scramblePassword(QStringLiteral("a"), kPermissionsPasswordKey), QStringLiteral("AK"));
+        QCOMPARE(scramblePassword(QString()), QString());
+        QCOMPARE(unscramblePassword(QString()), QString());
     }
 
     void startValueMatters()
     {
         const QString password = QStringLiteral("secret");
-        const QString open = ScramblePassword(password, kOpenPasswordKey);
-        const QString permissions = ScramblePassword(password, kPermissionsPasswordKey);
+        const QString open = scramblePassword(password, kOpenPasswordKey);
+        const QString permissions = scramblePassword(password, kPermissionsPasswordKey);
         QVERIFY(open != permissions);
-        QVERIFY(UnscramblePassword(permissions, kOpenPasswordKey) != password);
-        QCOMPARE(UnscramblePassword(permissions, kPermissionsPasswordKey), password);
+        QVERIFY(unscramblePassword(permissions, kOpenPasswordKey) != password);
+        QCOMPARE(unscramblePassword(permissions, kPermissionsPasswordKey), password);
     }
 
     void onlyLowBytesSurvive()
     {
         // U+0141 and U+20AC keep their low bytes 0x41 and 0xAC.
         const QString password = QStringLiteral("a\u0141\u20ACz");
-        const QString scrambled = ScramblePassword(password);
-        QCOMPARE(scrambled, ScramblePassword(QStringLiteral("a\u0041\u00ACz")));
-        QCOMPARE(UnscramblePassword(scrambled), QStringLiteral("aA\u00ACz"));
+        const QString scrambled = scramblePassword(password);
+        QCOMPARE(scrambled, scramblePassword(QStringLiteral("a\u0041\u00ACz")));
+        QCOMPARE(unscramblePassword(scrambled), QStringLiteral("aA\u00ACz"));
     }
 
     void oddAndForeignLetters()
     {
-        const QString scrambled = ScramblePassword(QStringLiteral("pw"));
-        QCOMPARE(UnscramblePassword(scrambled + QLatin1Char('Q')), QStringLiteral("pw"));
+        const QString scrambled = scramblePassword(QStringLiteral("pw"));
+        QCOMPARE(unscramblePassword(scrambled + QLatin1Char('Q')), QStringLiteral("pw"));
         // Hand-edited text still gives one character per pair and no crash.
-        QCOMPARE(UnscramblePassword(QStringLiteral("zz\u4e2d!")).size(), 2);
+        QCOMPARE(unscramblePassword(QStringLiteral("zz\u4e2d!")).size(), 2);
     }
 };
 

@@ -63,7 +63,7 @@ class TestPasswordUnlock : public QObject
         item.Method.Type = method;
         item.Method.RangeText = QStringLiteral("1-2");
         PdfComponent pdf;
-        ProbeFile(QString(), path(name), item, pdf);
+        probeFile(QString(), path(name), item, pdf);
         return item;
     }
 
@@ -108,8 +108,8 @@ private slots:
         QFETCH(QString, password);
         QFETCH(bool, opens);
         PdfComponent pdf;
-        QCOMPARE(TestPassword(pdf, path(name), password), opens);
-        QCOMPARE(TestPassword(pdf, path(name), password), opens); // the file was closed again
+        QCOMPARE(::testPassword(pdf, path(name), password), opens);
+        QCOMPARE(::testPassword(pdf, path(name), password), opens); // the file was closed again
     }
 
     void unlock_data()
@@ -147,12 +147,12 @@ private slots:
 
         MergeFileItem item = probed(name);
         QCOMPARE(item.Accessible, 0);
-        QCOMPARE(RowText(item, ListColumn::MergeMethod), QStringLiteral("N/A"));
+        QCOMPARE(rowText(item, ListColumn::MergeMethod), QStringLiteral("N/A"));
         item.FileNote = QStringLiteral("note");
         const MergeFileItem before = item;
 
         ScriptedPrompt prompt(answers);
-        QCOMPARE(int(UnlockEntry(item, prompt)), result);
+        QCOMPARE(int(unlockEntry(item, prompt)), result);
         QCOMPARE(prompt.m_askedFor, QStringList(QList<QString>(asked, name)));
         QCOMPARE(item.FilePassword, password);
         QCOMPARE(item.FilePageCount, pages);
@@ -164,18 +164,18 @@ private slots:
         QCOMPARE(item.StateIcon, int(MergeFileItem::IconPdfUnlocked));
         QCOMPARE(item.Title, QStringLiteral("Secret title"));
         QCOMPARE(item.FileNote, QStringLiteral("note"));
-        QCOMPARE(RowText(item, ListColumn::Password), QStringLiteral("Unlocked"));
-        QCOMPARE(RowText(item, ListColumn::Pages), QString::number(pages));
-        QCOMPARE(RowText(item, ListColumn::MergeMethod), QStringLiteral("Range:1-2"));
+        QCOMPARE(rowText(item, ListColumn::Password), QStringLiteral("Unlocked"));
+        QCOMPARE(rowText(item, ListColumn::Pages), QString::number(pages));
+        QCOMPARE(rowText(item, ListColumn::MergeMethod), QStringLiteral("Range:1-2"));
     }
 
     void methodLoadedAsNotAvailableStaysSo()
     {
         MergeFileItem item = probed(QStringLiteral("locked.pdf"), MergeMethodType::NotAvailable);
         ScriptedPrompt prompt({QStringLiteral("user")});
-        QCOMPARE(UnlockEntry(item, prompt), UnlockResult::Unlocked);
+        QCOMPARE(unlockEntry(item, prompt), UnlockResult::Unlocked);
         QCOMPARE(item.FilePageCount, 4);
-        QCOMPARE(RowText(item, ListColumn::MergeMethod), QStringLiteral("N/A"));
+        QCOMPARE(rowText(item, ListColumn::MergeMethod), QStringLiteral("N/A"));
     }
 
     void nothingAskedForEntriesThatAreNotLocked_data()
@@ -192,7 +192,7 @@ private slots:
         MergeFileItem item = probed(name);
         const MergeFileItem before = item;
         ScriptedPrompt prompt({QStringLiteral("user")});
-        QCOMPARE(UnlockEntry(item, prompt), UnlockResult::NotLocked);
+        QCOMPARE(unlockEntry(item, prompt), UnlockResult::NotLocked);
         QVERIFY(prompt.m_askedFor.isEmpty());
         QVERIFY(item == before);
     }
@@ -204,7 +204,7 @@ private slots:
         ScriptedPrompt prompt({QStringLiteral("user")});
         {
             EngineCreationFails fails;
-            QCOMPARE(UnlockEntry(item, prompt), UnlockResult::EngineUnavailable);
+            QCOMPARE(unlockEntry(item, prompt), UnlockResult::EngineUnavailable);
         }
         QVERIFY(prompt.m_askedFor.isEmpty());
         QVERIFY(item == before);

@@ -56,10 +56,10 @@ private slots:
     {
         QFETCH(MergeFileItem, item);
         QFETCH(QStringList, texts);
-        QCOMPARE(RowTexts(item), texts);
+        QCOMPARE(::rowTexts(item), texts);
         for (int column = 0; column < int(ListColumn::Count); ++column)
-            QCOMPARE(RowText(item, ListColumn(column)), texts.at(column));
-        QCOMPARE(RowText(item, ListColumn::Count), QString());
+            QCOMPARE(rowText(item, ListColumn(column)), texts.at(column));
+        QCOMPARE(rowText(item, ListColumn::Count), QString());
     }
 
     void lockPresentation_data()
@@ -87,9 +87,9 @@ private slots:
         QFETCH(int, iconAfter);
         QFETCH(bool, changed);
         MergeFileItem item = entry(accessible, password, 1, iconBefore);
-        QCOMPARE(ApplyLockPresentation(item), changed);
+        QCOMPARE(applyLockPresentation(item), changed);
         QCOMPARE(item.StateIcon, iconAfter);
-        QVERIFY(!ApplyLockPresentation(item));
+        QVERIFY(!applyLockPresentation(item));
     }
 };
 

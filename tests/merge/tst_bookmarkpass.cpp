@@ -149,7 +149,7 @@ private slots:
         run.firstOutputPage = firstPages;
         apply(run.options, choice);
 
-        const PassResult result = run.run(&BookmarkPass);
+        const PassResult result = run.run(&bookmarkPass);
         QCOMPARE(result.status, PassStatus::Saved);
         auto pdf = openQpdf(run.filePath);
         QVERIFY(pdf);
@@ -175,7 +175,7 @@ private slots:
         run.items.append(entry(QStringLiteral("c.pdf"), 1));
         run.firstOutputPage = {1, 2, 3};
         apply(run.options, BookmarkChoice{true, false, false, false, true, false});
-        QCOMPARE(run.run(&BookmarkPass).status, PassStatus::Saved);
+        QCOMPARE(run.run(&bookmarkPass).status, PassStatus::Saved);
 
         auto pdf = openQpdf(run.filePath);
         QVERIFY(pdf);
@@ -228,7 +228,7 @@ private slots:
             writePdf(run.filePath, PdfSpec{QList<PageSpec>(5, pageSpec(QStringLiteral("P"), 595, 842)), {}, {}, {}}));
         run.items.append(entry(QStringLiteral("a.pdf"), 3));
         run.items.append(entry(QStringLiteral("b.pdf"), 2));
-        QVERIFY(ParseMergeMethod(secondMethod, run.items[1].Method));
+        QVERIFY(parseMergeMethod(secondMethod, run.items[1].Method));
         run.firstOutputPage = {1, 4};
         apply(run.options, BookmarkChoice{true, true, false, false, true, false});
         run.options.layoutType = layout.type;
@@ -241,7 +241,7 @@ private slots:
         run.options.scalePosition = layout.position;
 
         const PassRunResult result =
-            RunOutputPasses(run.context(), BookmarksAllowed(run.items), [](int) { return true; });
+            runOutputPasses(run.context(), bookmarksAllowedFor(run.items), [](int) { return true; });
         QCOMPARE(result.problems.size(), problems);
         auto pdf = openQpdf(run.filePath);
         QVERIFY(pdf);
@@ -273,7 +273,7 @@ private slots:
         run.firstOutputPage = {1};
         apply(run.options, choice);
         run.options.createBookmarks = create;
-        QCOMPARE(run.run(&BookmarkPass).status, PassStatus::Unchanged);
+        QCOMPARE(run.run(&bookmarkPass).status, PassStatus::Unchanged);
     }
 
 private:

@@ -31,7 +31,7 @@ MergeFileItem pdfEntry(const QString& path, int pages, const QString& method = Q
     item.FilePageCount = pages;
     item.Accessible = 1;
     item.StateIcon = MergeFileItem::IconPdfReady;
-    ParseMergeMethod(method, item.Method);
+    parseMergeMethod(method, item.Method);
     item.resetMixCursor();
     return item;
 }
@@ -122,7 +122,7 @@ private:
         }
         job.outputPath = folder.filePath(QStringLiteral("out.pdf"));
         OutputPlan map;
-        job.totalPages = PlanOutputPages(job.items, job.options, map);
+        job.totalPages = planOutputPages(job.items, job.options, map);
         return job;
     }
 
@@ -602,7 +602,7 @@ private slots:
         job.options.requireOpenPassword = true;
         job.options.openPassword = QStringLiteral("open sesame");
         OutputPlan map;
-        job.totalPages = PlanOutputPages(job.items, job.options, map);
+        job.totalPages = planOutputPages(job.items, job.options, map);
 
         MergeControl control;
         MergeWorker worker(job, control);
@@ -649,7 +649,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(QString, expected);
-        QCOMPARE(EnsurePdfExtension(path), expected);
+        QCOMPARE(ensurePdfExtension(path), expected);
     }
 };
 

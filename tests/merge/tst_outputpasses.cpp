@@ -53,7 +53,7 @@ MergeJob threeInputs(const QTemporaryDir& folder)
 MergeResult runMerge(MergeJob& job)
 {
     OutputPlan map;
-    job.totalPages = PlanOutputPages(job.items, job.options, map);
+    job.totalPages = planOutputPages(job.items, job.options, map);
     MergeControl control;
     MergeWorker worker(job, control);
     worker.run();
@@ -71,12 +71,12 @@ private slots:
     void defaultOptionsDoNotOpenTheFile_data()
     {
         QTest::addColumn<Pass>("pass");
-        QTest::newRow("bookmarks") << &BookmarkPass;
-        QTest::newRow("document information") << &InformationPass;
-        QTest::newRow("page layout") << &PageLayoutPass;
-        QTest::newRow("viewer preferences") << &ViewerPreferencesPass;
-        QTest::newRow("page numbers") << &PageNumberPass;
-        QTest::newRow("security") << &SecurityPass;
+        QTest::newRow("bookmarks") << &bookmarkPass;
+        QTest::newRow("document information") << &informationPass;
+        QTest::newRow("page layout") << &pageLayoutPass;
+        QTest::newRow("viewer preferences") << &viewerPreferencesPass;
+        QTest::newRow("page numbers") << &pageNumberPass;
+        QTest::newRow("security") << &securityPass;
     }
 
     void defaultOptionsDoNotOpenTheFile()

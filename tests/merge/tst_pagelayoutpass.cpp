@@ -115,7 +115,7 @@ private slots:
         QFETCH(int, order);
         QFETCH(int, columns);
         QFETCH(int, rows);
-        const SheetGrid grid = SheetGridFor(perSheet, order);
+        const SheetGrid grid = sheetGridFor(perSheet, order);
         QCOMPARE(grid.columns, columns);
         QCOMPARE(grid.rows, rows);
     }
@@ -198,7 +198,7 @@ private slots:
         run.options.bottomMargin = inches.at(3);
         run.options.gutterX = inches.at(4);
         run.options.gutterY = inches.at(5);
-        const PassResult result = run.run(&PageLayoutPass);
+        const PassResult result = run.run(&pageLayoutPass);
         QVERIFY2(result.status == PassStatus::Saved, qPrintable(result.problem));
 
         int sheets = 0;
@@ -266,7 +266,7 @@ private slots:
         run.options.topMargin = inches.at(1);
         run.options.rightMargin = inches.at(2);
         run.options.bottomMargin = inches.at(3);
-        const PassResult result = run.run(&PageLayoutPass);
+        const PassResult result = run.run(&pageLayoutPass);
         QVERIFY2(result.status == PassStatus::Saved, qPrintable(result.problem));
         QCOMPARE(pageCount(run.filePath), 2);
 
@@ -288,7 +288,7 @@ private slots:
         // The landscape page keeps its size and gets the same treatment.
         const QImage second = renderPage(run.filePath, 2, 72);
         QCOMPARE(second.size(), QSize(842, 595));
-        const Placement placed = PlaceScaledPage(position, QSizeF(842, 595), f, MarginsInPoints(run.options));
+        const Placement placed = placeScaledPage(position, QSizeF(842, 595), f, marginsInPoints(run.options));
         const QRectF secondRect(placed.left, 595 - placed.top, placed.width, placed.height);
         const QString secondProblem = checkSpot(second, {2, secondRect & QRectF(0, 0, 842, 595)}, pageColours.at(1));
         QVERIFY2(secondProblem.isEmpty(), qPrintable(secondProblem));
@@ -306,7 +306,7 @@ private slots:
         run.options.layoutType = 2;
         run.options.scalePercent = 50;
         run.options.scalePosition = 1;
-        QCOMPARE(run.run(&PageLayoutPass).status, PassStatus::Saved);
+        QCOMPARE(run.run(&pageLayoutPass).status, PassStatus::Saved);
         QCOMPARE(renderPage(run.filePath, 1, 72).size(), QSize(842, 595));
         QCOMPARE(renderPage(run.filePath, 2, 72).size(), QSize(300, 200));
         QCOMPARE(pageText(run.filePath, 1), QStringLiteral("Turned"));
@@ -342,7 +342,7 @@ private slots:
         run.options.leftMargin = margin;
         run.options.rightMargin = margin;
         const QByteArray digest = fileDigest(run.filePath);
-        const PassResult result = run.run(&PageLayoutPass);
+        const PassResult result = run.run(&pageLayoutPass);
         QCOMPARE(result.status, PassStatus::Failed);
         QVERIFY2(result.problem.contains(named), qPrintable(result.problem));
         QCOMPARE(fileDigest(run.filePath), digest);

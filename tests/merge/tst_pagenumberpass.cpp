@@ -119,7 +119,7 @@ private slots:
     {
         QFETCH(qint64, number);
         QFETCH(QString, roman);
-        QCOMPARE(ToRoman(number), roman);
+        QCOMPARE(::toRoman(number), roman);
     }
 
     void standardFontIndex_data()
@@ -142,9 +142,9 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(int, index);
-        QCOMPARE(StandardFontIndex(name), index);
+        QCOMPARE(::standardFontIndex(name), index);
         if (index >= 0)
-            QCOMPARE(StandardFontNames().at(index).toLower(), name.toLower());
+            QCOMPARE(standardFontNames().at(index).toLower(), name.toLower());
     }
 
     void numbersTheRange_data()
@@ -174,7 +174,7 @@ private slots:
         run.options.numberType = numbering.type;
         run.options.numberPrefix = numbering.prefix;
 
-        const PassResult result = run.run(&PageNumberPass);
+        const PassResult result = run.run(&pageNumberPass);
         QCOMPARE(result.status, PassStatus::Saved);
         for (int page = 1; page <= 5; ++page) {
             QStringList words;
@@ -215,7 +215,7 @@ private slots:
         run.options.pageBegin = begin;
         run.options.pageEnd = end;
         const QByteArray digest = fileDigest(run.filePath);
-        QCOMPARE(run.run(&PageNumberPass).status, PassStatus::Unchanged);
+        QCOMPARE(run.run(&pageNumberPass).status, PassStatus::Unchanged);
         QCOMPARE(fileDigest(run.filePath), digest);
     }
 
@@ -234,7 +234,7 @@ private slots:
         QFETCH(QByteArray, sizeOperator);
         PassRun run = numberedRun(1);
         run.options.fontSize = size;
-        QCOMPARE(run.run(&PageNumberPass).status, PassStatus::Saved);
+        QCOMPARE(run.run(&pageNumberPass).status, PassStatus::Saved);
         QVERIFY2(pageContent(run.filePath, 1).contains(sizeOperator), pageContent(run.filePath, 1).constData());
     }
 
@@ -271,7 +271,7 @@ private slots:
         run.options.numberPosition = position;
         run.options.fontSize = 15; // 20 points
         run.options.fontColor = 0x0000FF;
-        QCOMPARE(run.run(&PageNumberPass).status, PassStatus::Saved);
+        QCOMPARE(run.run(&pageNumberPass).status, PassStatus::Saved);
 
         for (int page = 1; page <= pages.size(); ++page) {
             const QSizeF size = visibleSize(pages.at(page - 1));
@@ -321,7 +321,7 @@ private slots:
         run.options.numberFont = QStringLiteral("HelveticaBold");
         run.options.numberType = 1;
         run.options.pageOffset = 4000; // "MMMM": broad strokes of one colour
-        QCOMPARE(run.run(&PageNumberPass).status, PassStatus::Saved);
+        QCOMPARE(run.run(&pageNumberPass).status, PassStatus::Saved);
         const QImage image = renderPage(run.filePath, 1, 72);
         // The most common colour of the bottom band that is not white.
         QMap<QRgb, int> counts;
@@ -351,11 +351,11 @@ private slots:
         run.options.numberFont = QStringLiteral("DejaVu Sans");
         run.options.numberPrefix = QStringLiteral("\u0421\u0442\u0440.");
         run.options.numberType = 2;
-        QCOMPARE(run.run(&PageNumberPass).status, PassStatus::Saved);
+        QCOMPARE(run.run(&pageNumberPass).status, PassStatus::Saved);
         for (int page = 1; page <= 3; ++page) {
             const QList<TextBox> words = lowerWords(run.filePath, page, 841.89);
             QCOMPARE(words.size(), 1);
-            QCOMPARE(words.first().text, QStringLiteral("\u0421\u0442\u0440.") + ToRoman(page).toLower());
+            QCOMPARE(words.first().text, QStringLiteral("\u0421\u0442\u0440.") + ::toRoman(page).toLower());
             const QList<EmbeddedFont> fonts = embeddedFonts(run.filePath, page);
             QCOMPARE(fonts.size(), 1);
             QVERIFY(fonts.first().hasToUnicode);
@@ -388,7 +388,7 @@ private slots:
         run.options.isStandardFont = standard;
         run.options.fontSize = size;
         const QByteArray digest = fileDigest(run.filePath);
-        const PassResult result = run.run(&PageNumberPass);
+        const PassResult result = run.run(&pageNumberPass);
         QCOMPARE(result.status, PassStatus::Failed);
         QVERIFY2(result.problem.contains(QStringLiteral("Page numbers")), qPrintable(result.problem));
         QVERIFY2(result.problem.contains(named), qPrintable(result.problem));
@@ -400,7 +400,7 @@ private slots:
         PassRun run = numberedRun(1);
         run.options.numberFont.clear();
         run.options.isStandardFont = false;
-        QCOMPARE(run.run(&PageNumberPass).status, PassStatus::Saved);
+        QCOMPARE(run.run(&pageNumberPass).status, PassStatus::Saved);
         QCOMPARE(lowerWords(run.filePath, 1, 841.89).value(0).text, QStringLiteral("1"));
         QVERIFY(baseFonts(run.filePath, 1).contains(QStringLiteral("/Courier")));
     }

@@ -80,20 +80,20 @@ private slots:
         QFETCH(QString, expected);
         MergeFileList items = twoEntries();
         items[0].Title = firstTitle;
-        QCOMPARE(ExpandPlaceholders(text, items, now), expected);
+        QCOMPARE(expandPlaceholders(text, items, now), expected);
     }
 
     void anEarlierMacroDoesNotSeeTextInsertedLater()
     {
         MergeFileList items = twoEntries();
         items[1].Title = QStringLiteral("%FirstFile_Title%");
-        QCOMPARE(ExpandPlaceholders(QStringLiteral("%LastFile_Title%"), items, afternoon),
+        QCOMPARE(expandPlaceholders(QStringLiteral("%LastFile_Title%"), items, afternoon),
                  QStringLiteral("%FirstFile_Title%"));
     }
 
     void withoutEntriesTheTextStays()
     {
-        QCOMPARE(ExpandPlaceholders(QStringLiteral("%FirstFile_Title% %Date%"), MergeFileList(), afternoon),
+        QCOMPARE(expandPlaceholders(QStringLiteral("%FirstFile_Title% %Date%"), MergeFileList(), afternoon),
                  QStringLiteral("%FirstFile_Title% %Date%"));
     }
 
@@ -101,7 +101,7 @@ private slots:
     {
         MergeFileList items = twoEntries();
         items.removeRange(1, 1);
-        QCOMPARE(ExpandPlaceholders(QStringLiteral("%FirstFile_FileName% %LastFile_FileName%"), items, afternoon),
+        QCOMPARE(expandPlaceholders(QStringLiteral("%FirstFile_FileName% %LastFile_FileName%"), items, afternoon),
                  QStringLiteral("first.pdf first.pdf"));
     }
 
@@ -121,7 +121,7 @@ private slots:
         run.options.keywords = QStringLiteral("%Date%");
 
         const QDate before = QDate::currentDate();
-        const PassResult result = run.run(&InformationPass);
+        const PassResult result = run.run(&informationPass);
         const QDate after = QDate::currentDate();
         QCOMPARE(result.status, PassStatus::Saved);
 
@@ -146,7 +146,7 @@ private slots:
         QVERIFY(writeNumberedPdf(run.filePath, 1));
         run.items = twoEntries();
         run.options.subject = QStringLiteral("Only this");
-        QCOMPARE(run.run(&InformationPass).status, PassStatus::Saved);
+        QCOMPARE(run.run(&informationPass).status, PassStatus::Saved);
         auto pdf = openQpdf(run.filePath);
         QVERIFY(pdf);
         QCOMPARE(infoEntry(*pdf, "/Subject"), QStringLiteral("Only this"));
@@ -163,7 +163,7 @@ private slots:
         QVERIFY(writeBytesTo(run.filePath, "not a PDF at all"));
         run.options.title = QStringLiteral("T");
         const QByteArray digest = fileDigest(run.filePath);
-        const PassResult result = run.run(&InformationPass);
+        const PassResult result = run.run(&informationPass);
         QCOMPARE(result.status, PassStatus::Failed);
         QVERIFY2(result.problem.contains(QStringLiteral("properties")), qPrintable(result.problem));
         QCOMPARE(fileDigest(run.filePath), digest);

@@ -70,7 +70,7 @@ private slots:
         QFETCH(Protection, protection);
         QFETCH(QString, expected);
         PassRun run = protectedRun(protection);
-        const PassResult result = run.run(&SecurityPass);
+        const PassResult result = run.run(&securityPass);
         QVERIFY2(result.status == PassStatus::Saved, qPrintable(result.problem));
 
         auto pdf = openQpdf(run.filePath);
@@ -121,7 +121,7 @@ private slots:
         QFETCH(QString, owner);
         QFETCH(QStringList, refused);
         PassRun run = protectedRun(protection);
-        const PassResult result = run.run(&SecurityPass);
+        const PassResult result = run.run(&securityPass);
         QVERIFY2(result.status == PassStatus::Saved, qPrintable(result.problem));
 
         auto asUser = openQpdf(run.filePath, user.toStdString());
@@ -148,7 +148,7 @@ private slots:
     {
         PassRun run = protectedRun(Protection{true, QString(), true, QStringLiteral("perm"), 0, 0, false});
         const QByteArray digest = fileDigest(run.filePath);
-        const PassResult result = run.run(&SecurityPass);
+        const PassResult result = run.run(&securityPass);
         QCOMPARE(result.status, PassStatus::Failed);
         QVERIFY2(result.problem.contains(QStringLiteral("open password")), qPrintable(result.problem));
         QCOMPARE(fileDigest(run.filePath), digest);
@@ -164,7 +164,7 @@ private slots:
         file.close();
         run.options.requireOpenPassword = true;
         run.options.openPassword = QStringLiteral("x");
-        QCOMPARE(run.run(&SecurityPass).status, PassStatus::Unchanged);
+        QCOMPARE(run.run(&securityPass).status, PassStatus::Unchanged);
     }
 
     void withoutSecurityAProtectedFileLosesItsPassword()
@@ -177,7 +177,7 @@ private slots:
         spec.ownerPassword = QStringLiteral("own");
         QVERIFY(writePdf(run.filePath, spec));
         run.loadPassword = QStringLiteral("in");
-        QCOMPARE(run.run(&SecurityPass).status, PassStatus::Saved);
+        QCOMPARE(run.run(&securityPass).status, PassStatus::Saved);
         auto pdf = openQpdf(run.filePath);
         QVERIFY(pdf);
         QVERIFY(!pdf->isEncrypted());

@@ -79,7 +79,7 @@ public:
             if (spec.kind == QLatin1String("unreadable"))
                 item.StateIcon = MergeFileItem::IconPdfUnreadable;
             if (!spec.method.isEmpty())
-                ParseMergeMethod(spec.method, item.Method);
+                parseMergeMethod(spec.method, item.Method);
             item.resetMixCursor();
             if (image) {
                 QImage picture(60, 80, QImage::Format_RGB32);
@@ -254,7 +254,7 @@ private slots:
         }
 
         OutputPlan plan{{99, 99}}; // stale content must go
-        const int planned = PlanOutputPages(list, options, plan);
+        const int planned = planOutputPages(list, options, plan);
         QCOMPARE(planned, plan.size());
         QCOMPARE(plan, expectedPlan);
 
@@ -284,7 +284,7 @@ private slots:
             text.remove(QLatin1Char(' '));
         QCOMPARE(texts, expectedTexts);
         // The counter ends exactly on the planned total and never passes it.
-        const QString last = MergingPageStatus(planned, planned);
+        const QString last = mergingPageStatus(planned, planned);
         QVERIFY(statuses.contains(last));
         for (const QString& status : statuses) {
             if (status.startsWith(QLatin1String("Merging file page: ")))
@@ -321,9 +321,9 @@ private slots:
     {
         QFETCH(QList<int>, pages);
         QFETCH(QString, text);
-        QCOMPARE(RangeTextOf(pages), text);
-        QCOMPARE(NormalizePageList(ParsePageRange(text, 20), 20),
-                 NormalizePageList(QList<int>(pages.begin(), pages.end()), 20));
+        QCOMPARE(rangeTextOf(pages), text);
+        QCOMPARE(normalizePageList(parsePageRange(text, 20), 20),
+                 normalizePageList(QList<int>(pages.begin(), pages.end()), 20));
     }
 
     void randomListsEndAndAgree()
@@ -372,7 +372,7 @@ private slots:
             const QString context = entries.join(QStringLiteral(" | "));
 
             OutputPlan plan;
-            PlanOutputPages(list, options, plan);
+            planOutputPages(list, options, plan);
             QStringList planned;
             QMap<int, QList<int>> pagesOf;
             for (const PlannedPage& page : plan) {
@@ -386,7 +386,7 @@ private slots:
             }
             for (auto it = pagesOf.cbegin(); it != pagesOf.cend(); ++it) {
                 const MergeFileItem& item = list.at(it.key());
-                if (item.Method.Type == MergeMethodType::Repeat || !IsPdfEntry(item))
+                if (item.Method.Type == MergeMethodType::Repeat || !isPdfEntry(item))
                     continue;
                 QList<int> sorted = it.value();
                 std::sort(sorted.begin(), sorted.end());
@@ -434,7 +434,7 @@ private slots:
         QFETCH(bool, pdf);
         MergeFileItem item;
         item.FilePath = path;
-        QCOMPARE(IsPdfEntry(item), pdf);
+        QCOMPARE(isPdfEntry(item), pdf);
     }
 };
 

@@ -121,7 +121,7 @@ private slots:
         o.fitWindow = choice.fitWindow;
         o.centerWindow = choice.centerWindow;
         o.fullScreen = choice.fullScreen;
-        const PassResult result = run.run(&ViewerPreferencesPass);
+        const PassResult result = run.run(&viewerPreferencesPass);
         QVERIFY2(result.status == PassStatus::Saved, qPrintable(result.problem));
         auto pdf = openQpdf(run.filePath);
         QVERIFY(pdf);
@@ -152,7 +152,7 @@ private slots:
         file.close();
         run.options.magnification = magnification;
         run.options.openToPage = openToPage;
-        QCOMPARE(run.run(&ViewerPreferencesPass).status, PassStatus::Unchanged);
+        QCOMPARE(run.run(&viewerPreferencesPass).status, PassStatus::Unchanged);
     }
 
 private:

@@ -32,13 +32,13 @@ private slots:
     void settingsLiveInTheConfigurationFolder()
     {
         QStandardPaths::setTestModeEnabled(true);
-        const QString folder = SettingsFolder();
+        const QString folder = ::settingsFolder();
         QCOMPARE(folder, QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
                                                   QLatin1Char('/')));
-        QCOMPARE(StartupOptionsPath(), folder + QStringLiteral("options.ini"));
+        QCOMPARE(startupOptionsPath(), folder + QStringLiteral("options.ini"));
         QVERIFY(!folder.contains(QStringLiteral("Korvane Software")));
         QStandardPaths::setTestModeEnabled(false);
-        QCOMPARE(LegacyOptionsPathIn(QStringLiteral("/home/ann/Documents/")),
+        QCOMPARE(legacyOptionsPathIn(QStringLiteral("/home/ann/Documents/")),
                  QStringLiteral("/home/ann/Documents/Korvane Software/Durudi/options.ini"));
     }
 
@@ -58,7 +58,7 @@ private slots:
         QFETCH(bool, blocked);
         QFETCH(bool, moved);
         QTemporaryDir home;
-        const QString legacy = LegacyOptionsPathIn(home.filePath(QStringLiteral("Documents")));
+        const QString legacy = legacyOptionsPathIn(home.filePath(QStringLiteral("Documents")));
         QVERIFY(QDir().mkpath(QFileInfo(legacy).absolutePath()));
         QVERIFY(writeText(legacy, "[Page Number]\nColor=255\n"));
         const QString target = home.filePath(QStringLiteral(".config/Vellumo/options.ini"));
@@ -69,7 +69,7 @@ private slots:
         if (blocked)
             QVERIFY(writeText(home.filePath(QStringLiteral(".config")), "x"));
 
-        QCOMPARE(AdoptLegacyOptions(legacy, target), !blocked);
+        QCOMPARE(adoptLegacyOptions(legacy, target), !blocked);
         QCOMPARE(QFileInfo::exists(legacy), !moved);
         if (moved)
             QCOMPARE(readAll(target), QStringLiteral("[Page Number]\nColor=255\n"));
@@ -77,8 +77,8 @@ private slots:
             QCOMPARE(readAll(target), QStringLiteral("[Image]\nImageDPI=96\n"));
         // Nothing left to move: nothing happens.
         if (moved)
-            QVERIFY(AdoptLegacyOptions(legacy, target));
-        QVERIFY(MakeFolderFor(target).isEmpty() != blocked);
+            QVERIFY(adoptLegacyOptions(legacy, target));
+        QVERIFY(makeFolderFor(target).isEmpty() != blocked);
     }
 
     void programFolder_data()
@@ -95,12 +95,12 @@ private slots:
     {
         QFETCH(QString, executable);
         QFETCH(QString, folder);
-        QCOMPARE(ProgramFolderOf(executable), QDir::toNativeSeparators(folder));
+        QCOMPARE(programFolderOf(executable), QDir::toNativeSeparators(folder));
     }
 
     void runningProgramHasAFolder()
     {
-        const QString folder = ProgramFolder();
+        const QString folder = ::programFolder();
         QVERIFY(folder.endsWith(QDir::separator()));
         QVERIFY(QFileInfo::exists(folder + QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
     }
@@ -109,14 +109,14 @@ private slots:
     {
         QTemporaryDir config;
         const QString folder = config.filePath(QStringLiteral("autostart"));
-        const QString entry = folder + QLatin1Char('/') + StartWithLoginEntryFileName();
+        const QString entry = folder + QLatin1Char('/') + startWithLoginEntryFileName();
         const QString program = QStringLiteral("/opt/my apps/vellumo$1/vellumo");
 
         // Off without an entry: success, and nothing is created.
-        QCOMPARE(SetStartWithLoginIn(folder, program, false), 1);
+        QCOMPARE(setStartWithLoginIn(folder, program, false), 1);
         QVERIFY(!QFileInfo::exists(folder));
 
-        QCOMPARE(SetStartWithLoginIn(folder, program, true), 1);
+        QCOMPARE(setStartWithLoginIn(folder, program, true), 1);
         const QString text = readAll(entry);
         QVERIFY(text.startsWith(QStringLiteral("[Desktop Entry]\n")));
         QVERIFY(text.contains(QStringLiteral("\nName=") + ProductInfo::creatorText() + QLatin1Char('\n')));
@@ -126,10 +126,10 @@ private slots:
 
         // On again while an entry names an older program: the entry is left as it is.
         QVERIFY(writeText(entry, "[Desktop Entry]\nType=Application\nExec=/old/vellumo\n"));
-        QCOMPARE(SetStartWithLoginIn(folder, program, true), 1);
+        QCOMPARE(setStartWithLoginIn(folder, program, true), 1);
         QCOMPARE(readAll(entry), QStringLiteral("[Desktop Entry]\nType=Application\nExec=/old/vellumo\n"));
 
-        QCOMPARE(SetStartWithLoginIn(folder, program, false), 1);
+        QCOMPARE(setStartWithLoginIn(folder, program, false), 1);
         QVERIFY(!QFileInfo::exists(entry));
     }
 
@@ -138,15 +138,15 @@ private slots:
         QTemporaryDir config;
         const QString blocked = config.filePath(QStringLiteral("autostart"));
         QVERIFY(writeText(blocked, "not a folder"));
-        QCOMPARE(SetStartWithLoginIn(blocked, QStringLiteral("/usr/bin/vellumo"), true), 0);
+        QCOMPARE(setStartWithLoginIn(blocked, QStringLiteral("/usr/bin/vellumo"), true), 0);
         QCOMPARE(readAll(blocked), QStringLiteral("not a folder"));
     }
 
     void percentSignsAreNotFieldCodes()
     {
         QTemporaryDir config;
-        QCOMPARE(SetStartWithLoginIn(config.path(), QStringLiteral("/opt/100%/vellumo"), true), 1);
-        QVERIFY(readAll(config.filePath(StartWithLoginEntryFileName()))
+        QCOMPARE(setStartWithLoginIn(config.path(), QStringLiteral("/opt/100%/vellumo"), true), 1);
+        QVERIFY(readAll(config.filePath(startWithLoginEntryFileName()))
                     .contains(QStringLiteral("Exec=\"/opt/100%%/vellumo\"")));
     }
 
@@ -163,7 +163,7 @@ private slots:
     {
         QFETCH(QString, target);
         QFETCH(QString, handed);
-        QCOMPARE(TargetForOpening(target), handed);
+        QCOMPARE(::targetForOpening(target), handed);
     }
 
     void openTriesTheFallbacksInTurn_data()
@@ -186,7 +186,7 @@ private slots:
             tried.append(program + QLatin1Char(' ') + arguments.join(QLatin1Char(' ')));
             return tried.size() == workingAttempt;
         };
-        QCOMPARE(OpenInDefaultHandlerWith(QStringLiteral("/tmp/help.pdf"), launcher), opened);
+        QCOMPARE(openInDefaultHandlerWith(QStringLiteral("/tmp/help.pdf"), launcher), opened);
         QCOMPARE(tried.size(), attempts);
         for (const QString& attempt : tried)
             QVERIFY2(attempt.endsWith(QStringLiteral(" file:///tmp/help.pdf")), qPrintable(attempt));
@@ -196,7 +196,7 @@ private slots:
     {
         int calls = 0;
         const auto launcher = [&](const QString&, const QStringList&) { return ++calls > 0; };
-        QVERIFY(!OpenInDefaultHandlerWith(QStringLiteral("  "), launcher));
+        QVERIFY(!openInDefaultHandlerWith(QStringLiteral("  "), launcher));
         QCOMPARE(calls, 0);
     }
 };
