@@ -1,6 +1,15 @@
 #include "app/optionsdialog.h"
 
-#include "app/optionspages.h"
+#include "app/options/bookmarkoptionspage.h"
+#include "app/options/generaloptionspage.h"
+#include "app/options/imageoptionspage.h"
+#include "app/options/layoutoptionspage.h"
+#include "app/options/paddingoptionspage.h"
+#include "app/options/pagenumberoptionspage.h"
+#include "app/options/propertiesoptionspage.h"
+#include "app/options/securityoptionspage.h"
+#include "app/options/startupoptionspage.h"
+#include "app/options/vieweroptionspage.h"
 #include "app/passworddialog.h"
 
 #include <QColorDialog>

@@ -1,0 +1,53 @@
+#include "app/options/pagenumbersample.h"
+
+#include "app/options/optioncontrols.h"
+#include "merge/romannumerals.h"
+
+#include <QPainter>
+
+using namespace OptionControls;
+
+PageNumberSample::PageNumberSample(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("numberPreview"));
+    setAccessibleName(tr("Page number preview"));
+    setFixedSize(120, 160);
+}
+
+void PageNumberSample::setNumbering(const MergeOptions& options)
+{
+    m_text.clear();
+    if (options.addPageNumbers) {
+        const int number = options.pageOffset;
+        QString shown = QString::number(number);
+        if (options.numberType == 1)
+            shown = ::toRoman(number);
+        else if (options.numberType == 2)
+            shown = ::toRoman(number).toLower();
+        m_text = options.numberPrefix + shown;
+    }
+    m_font = screenFont(options.numberFont, std::clamp(options.fontSize, 1, 400));
+    m_color = colorOf(options.fontColor);
+    m_position = options.numberPosition;
+    update();
+}
+
+void PageNumberSample::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    // The page: white, as most pages are, so that the number shows as it will on them; a light number is then as
+    // hard to see here as on the output.
+    painter.fillRect(rect(), Qt::white);
+    painter.setPen(QColor(120, 120, 120));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.setPen(QColor(215, 215, 215));
+    for (int y = 16; y < height() - 30; y += 9)
+        painter.drawLine(14, y, width() - 14, y);
+    if (m_text.isEmpty())
+        return;
+    painter.setFont(m_font);
+    painter.setPen(m_color);
+    const Qt::Alignment across = m_position == 1 ? Qt::AlignHCenter : m_position == 2 ? Qt::AlignRight : Qt::AlignLeft;
+    const QRectF line(12, 0, width() - 24, height() - 120.0 / 13);
+    painter.drawText(line, across | Qt::AlignBottom | Qt::TextSingleLine, m_text);
+}
