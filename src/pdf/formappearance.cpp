@@ -346,6 +346,27 @@ void showButtonState(QPDFFormFieldObjectHelper field, QPDFAnnotationObjectHelper
     widget.getObjectHandle().replaceKey("/AS", QPDFObjectHandle::newName(state));
 }
 
+// A list box's rows, as qpdf draws them. qpdf draws through a filter on the stream that only reading
+// the stream applies, and a copy into another document would not carry the filter: the drawn rows go
+// into a new stream.
+void drawListBox(QPDF& pdf, QPDFFormFieldObjectHelper field, QPDFAnnotationObjectHelper widget)
+{
+    field.generateAppearance(widget);
+    QPDFObjectHandle normal = widget.getAppearanceStream("/N");
+    if (!normal.isStream()) {
+        return;
+    }
+    QPDFObjectHandle drawn = QPDFObjectHandle::newStream(&pdf, normal.getStreamData(qpdf_dl_generalized));
+    QPDFObjectHandle dict = normal.getDict().shallowCopy();
+    for (const char* key : {"/Length", "/Filter", "/DecodeParms"}) {
+        dict.removeKey(key);
+    }
+    drawn.replaceDict(dict);
+    QPDFObjectHandle ap = QPDFObjectHandle::newDictionary();
+    ap.replaceKey("/N", drawn);
+    widget.getObjectHandle().replaceKey("/AP", ap);
+}
+
 } // namespace
 
 void settleAppearances(Document& document)
@@ -376,7 +397,7 @@ void settleAppearances(Document& document)
                     }
                     drawTextField(pdf, field, widget, value.isString() ? value.getUTF8Value() : std::string());
                 } else if (type == "/Ch") {
-                    field.generateAppearance(widget);
+                    drawListBox(pdf, field, widget);
                 }
             } catch (const std::exception&) {
                 // This widget keeps the appearance it had; the others are still drawn.
