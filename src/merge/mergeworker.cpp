@@ -336,9 +336,22 @@ void MergeWorker::runJob(QString& intermediate)
     pdf->DeletePages(1, 1); // the empty page the new document started with
     pdf->SetInformation(5, ProductInfo::creatorText());
     pdf->SetInformation(6, ProductInfo::creatorText());
+    // A large output takes a while to write: the bar follows the save, and pause and stop work within it.
+    emit progressRangeChanged(0, 100);
+    emit progressChanged(0);
+    pdf->setSaveProgress([this](int percent) {
+        emit progressChanged(percent);
+        return m_control.checkpoint();
+    });
     const int saved = pdf->SaveToFile(intermediate);
     const int saveError = pdf->LastErrorCode();
+    pdf->setSaveProgress({});
     releaseDocuments();
+    if (saved != 1 && m_control.stopRequested()) {
+        m_result.outcome = MergeOutcome::Stopped;
+        m_result.message = mergeSummary(m_result, m_job.items);
+        return;
+    }
     if (saved != 1) {
         m_result.outcome = MergeOutcome::Failed;
         m_result.message =

@@ -14,6 +14,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -52,6 +53,8 @@ struct PdfComponent::Impl
     // The files loaded documents are read from; few stay open however many are loaded.
     std::shared_ptr<pdfengine::SourcePool> sourcePool;
     QString advancePassword;
+    // Told how far SaveToFile has written; false stops the save.
+    std::function<bool(int)> saveProgress;
 
     pdfengine::AnalysisState analyses;
     pdfengine::RenderState render;

@@ -32,6 +32,11 @@ int PdfComponent::LastErrorCode()
     return d->lastError;
 }
 
+void PdfComponent::setSaveProgress(std::function<bool(int percent)> report)
+{
+    d->saveProgress = std::move(report);
+}
+
 int PdfComponent::SetAdvancePassword(const QString& password)
 {
     d->advancePassword = password;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // Vellumo's PDF engine: one instance per task (a probe, a preview, a merge job), used by the thread
@@ -57,6 +58,9 @@ public:
     int MergeDocument(int document);
     int ClonePages(int first, int last, int count);
     int SaveToFile(const QString& path);
+    // While set, SaveToFile tells `report` how far it has written, 0 to 100 percent. When `report` returns false
+    // the save ends there and fails with code 4; nothing is written. An empty function reports nothing.
+    void setSaveProgress(std::function<bool(int percent)> report);
 
     // Drawing
     // The page leaves the document as an upright form of its visible area; the appearances of its

@@ -10,6 +10,7 @@
 
 #include <QSaveFile>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -104,6 +105,13 @@ int PdfComponent::SaveToFile(const QString& path)
             writer.setObjectStreamMode(qpdf_o_generate);
             writer.setMinimumPDFVersion(document.minimumVersion);
             pdfengine::configureEncryption(writer, document);
+            if (d->saveProgress) {
+                writer.registerProgressReporter(
+                    std::make_shared<QPDFWriter::FunctionProgressReporter>([report = d->saveProgress](int percent) {
+                        if (!report(percent))
+                            pdfengine::fail(PdfErrorCode::CannotWrite);
+                    }));
+            }
             writer.write();
         } catch (const pdfengine::EngineError&) {
             file.cancelWriting();

@@ -148,6 +148,19 @@ private slots:
         QCOMPARE(worker.result().pagesAdded, 3);
         QCOMPARE(recorder.finishedCount, 1);
         QCOMPARE(recorder.results, QStringList{"0:Merged OK:1"});
+        // The save reports how far it has written, in percent, up to the whole.
+        const qsizetype saveStart = recorder.events.indexOf(QStringLiteral("range 0..100"));
+        const qsizetype saveEnd = recorder.events.indexOf(QStringLiteral("range 0..6"));
+        QVERIFY(saveStart > 0 && saveEnd > saveStart + 1);
+        int previous = -1;
+        for (qsizetype i = saveStart + 1; i < saveEnd; ++i) {
+            QVERIFY(recorder.events.at(i).startsWith(QStringLiteral("position ")));
+            const int percent = recorder.events.at(i).mid(9).toInt();
+            QVERIFY(percent >= previous && percent <= 100);
+            previous = percent;
+        }
+        QCOMPARE(previous, 100);
+        recorder.events.remove(saveStart, saveEnd - saveStart);
         const QStringList expectedEvents{
             "caption Merging files...",
             "range 0..3",
@@ -340,6 +353,32 @@ private slots:
         QFile file(job.outputPath);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), oldOutput);
+    }
+
+    void stopWhileSavingLeavesNothingBehind()
+    {
+        QTemporaryDir folder;
+        MergeJob job = threeFileJob(folder);
+        const QStringList before = folderContents(folder.path());
+        MergeControl control;
+        MergeWorker worker(job, control);
+        bool saving = false;
+        int reportsAfterStop = 0;
+        connect(&worker, &MergeWorker::progressRangeChanged, &worker,
+                [&](int, int maximum) { saving = maximum == 100; });
+        connect(&worker, &MergeWorker::progressChanged, &worker, [&](int) {
+            if (!saving)
+                return;
+            if (control.stopRequested())
+                ++reportsAfterStop;
+            control.requestStop();
+        });
+        worker.run();
+
+        QCOMPARE(worker.result().outcome, MergeOutcome::Stopped);
+        // The save began, and ended at its first report rather than running to its end.
+        QCOMPARE(reportsAfterStop, 1);
+        QCOMPARE(folderContents(folder.path()), before);
     }
 
     void stopBetweenPassesLeavesNothingBehind_data()
