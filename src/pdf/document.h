@@ -58,6 +58,8 @@ struct FormCopy
     std::set<QPDFObjGen> pagesTaken;
 };
 
+struct DocumentMark;
+
 // One loaded or new document of an instance.
 struct Document
 {
@@ -84,6 +86,8 @@ struct Document
     std::shared_ptr<QPDFAcroFormDocumentHelper> forms;
     std::shared_ptr<QPDFNameTreeObjectHelper> destinationNames;
     bool destinationNamesLoaded = false;
+    // What MarkDocument() remembered, for RevertToMark().
+    std::shared_ptr<DocumentMark> mark;
 };
 
 } // namespace pdfengine

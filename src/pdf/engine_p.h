@@ -27,11 +27,12 @@ class SourcePool;
 struct EngineError
 {
     int code;
+    QString text; // the reason in words, when there is more to say than the code
 };
 
-[[noreturn]] inline void fail(int code)
+[[noreturn]] inline void fail(int code, const QString& text = {})
 {
-    throw EngineError{code};
+    throw EngineError{code, text};
 }
 
 // Text of a QString as qpdf takes it (UTF-8 for text strings, passwords, file names).
@@ -45,6 +46,7 @@ inline std::string utf8(const QString& text)
 struct PdfComponent::Impl
 {
     int lastError = 0;
+    QString lastErrorText;
     int nextHandle = 1;
     int newHandle() { return nextHandle++; }
 

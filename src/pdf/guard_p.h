@@ -9,18 +9,22 @@
 
 template <typename Result, typename Body> Result PdfComponent::Impl::guard(Result failure, Body&& body)
 {
+    lastErrorText.clear();
     try {
         Result result = body();
         lastError = PdfErrorCode::None;
         return result;
     } catch (const pdfengine::EngineError& error) {
         lastError = error.code;
-    } catch (const QPDFExc&) {
+        lastErrorText = error.text;
+    } catch (const QPDFExc& error) {
         lastError = PdfErrorCode::NotPdf;
+        lastErrorText = QString::fromStdString(error.what());
     } catch (const std::bad_alloc&) {
         lastError = PdfErrorCode::NotPdf;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         lastError = PdfErrorCode::NotPdf;
+        lastErrorText = QString::fromStdString(error.what());
     } catch (...) {
         lastError = PdfErrorCode::BadArgument;
     }

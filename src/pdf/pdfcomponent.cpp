@@ -37,10 +37,16 @@ void PdfComponent::setSaveProgress(std::function<bool(int percent)> report)
     d->saveProgress = std::move(report);
 }
 
+QString PdfComponent::LastErrorText()
+{
+    return d->lastErrorText;
+}
+
 int PdfComponent::SetAdvancePassword(const QString& password)
 {
     d->advancePassword = password;
     d->lastError = PdfErrorCode::None;
+    d->lastErrorText.clear();
     return 1;
 }
 

@@ -61,6 +61,13 @@ public:
     // While set, SaveToFile tells `report` how far it has written, 0 to 100 percent. When `report` returns false
     // the save ends there and fails with code 4; nothing is written. An empty function reports nothing.
     void setSaveProgress(std::function<bool(int percent)> report);
+    // Remembers the selected document as it is now: its pages and their order, each page's entries and
+    // resources, the catalog with its outline items, the document information and how it will be encrypted.
+    // RevertToMark() puts all of that back, so that work that failed half-way leaves nothing behind (objects
+    // made meanwhile stay in memory, unreferenced, and are not written). One mark per document; marking again
+    // replaces it. RevertToMark fails with code 3 when the document has no mark.
+    int MarkDocument();
+    int RevertToMark();
 
     // Drawing
     // The page leaves the document as an upright form of its visible area; the appearances of its
@@ -123,6 +130,9 @@ public:
     int Decrypt();
     int SetAdvancePassword(const QString& password);
     int LastErrorCode();
+    // Why the last call failed, in words for a person (the library's or the system's message); may be empty
+    // when the code says all there is; empty after a success.
+    QString LastErrorText();
 
     struct Impl;
 

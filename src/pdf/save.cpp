@@ -1,27 +1,30 @@
-// Writing a document: to a temporary file beside the target, renamed over it only when complete.
+// Writing a document: into a file that gets the target's name only when it is complete and flushed.
 
 #include "pdf/engine_p.h"
 #include "pdf/filesource.h"
 #include "pdf/pagecopy.h"
 #include "pdf/security.h"
+#include "platform/safeoutputfile.h"
 
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include <QSaveFile>
+#include <QCoreApplication>
 
+#include <exception>
 #include <memory>
-#include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
-// QPDFWriter's output into a QSaveFile, which writes a temporary file in the target's folder and
-// renames it over the target on commit.
+// QPDFWriter's output into the safe output file. It never throws: the writer finishes its pipelines from
+// destructors, where an exception would end the program. The first write error is kept, everything after it is
+// dropped, and the save fails with that error once the writer returns.
 class SaveFilePipeline : public Pipeline
 {
 public:
-    explicit SaveFilePipeline(QSaveFile& file) : Pipeline("save file", nullptr), m_file(file)
+    explicit SaveFilePipeline(SafeOutputFile& file) : Pipeline("save file", nullptr), m_file(file)
     {
         m_buffer.reserve(bufferSize);
     }
@@ -45,6 +48,8 @@ public:
 
     void finish() override { flushBuffer(); }
 
+    bool failed() const { return m_failed; }
+
 private:
     static constexpr size_t bufferSize = 256 * 1024;
 
@@ -56,19 +61,40 @@ private:
 
     void writeAll(const char* data, size_t length)
     {
-        while (length > 0) {
-            const qint64 written = m_file.write(data, static_cast<qint64>(length));
-            if (written <= 0) {
-                throw std::runtime_error("cannot write the output file");
-            }
-            data += written;
-            length -= static_cast<size_t>(written);
+        if (!m_failed && length > 0 && !m_file.write(data, length)) {
+            m_failed = true;
         }
     }
 
-    QSaveFile& m_file;
+    SafeOutputFile& m_file;
     std::string m_buffer;
+    bool m_failed = false;
 };
+
+// Passes the writer's progress on; a caller that says stop ends the save from inside the writer, which unwinds
+// cleanly (the file pipeline never throws).
+class SaveProgress : public QPDFWriter::ProgressReporter
+{
+public:
+    explicit SaveProgress(std::function<bool(int)> handler) : m_handler(std::move(handler)) {}
+
+    void reportProgress(int percent) override
+    {
+        if (m_handler && !m_handler(percent)) {
+            pdfengine::fail(PdfErrorCode::CannotWrite,
+                            QCoreApplication::translate("PdfComponent", "the save was stopped"));
+        }
+    }
+
+private:
+    std::function<bool(int)> m_handler;
+};
+
+QString cannotWrite(const SafeOutputFile& file)
+{
+    return file.errorString().isEmpty() ? QCoreApplication::translate("PdfComponent", "the file cannot be written")
+                                        : file.errorString();
+}
 
 } // namespace
 
@@ -88,9 +114,9 @@ int PdfComponent::SaveToFile(const QString& path)
         }
         pdfengine::settleLinks(document);
 
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-            pdfengine::fail(PdfErrorCode::CannotWrite);
+        SafeOutputFile file(path);
+        if (!file.open()) {
+            pdfengine::fail(PdfErrorCode::CannotWrite, cannotWrite(file));
         }
         const auto failuresBefore = d->sourcePool ? d->sourcePool->failures() : 0;
         SaveFilePipeline output(file);
@@ -106,27 +132,27 @@ int PdfComponent::SaveToFile(const QString& path)
             writer.setMinimumPDFVersion(document.minimumVersion);
             pdfengine::configureEncryption(writer, document);
             if (d->saveProgress) {
-                writer.registerProgressReporter(
-                    std::make_shared<QPDFWriter::FunctionProgressReporter>([report = d->saveProgress](int percent) {
-                        if (!report(percent))
-                            pdfengine::fail(PdfErrorCode::CannotWrite);
-                    }));
+                writer.registerProgressReporter(std::make_shared<SaveProgress>(d->saveProgress));
             }
             writer.write();
         } catch (const pdfengine::EngineError&) {
-            file.cancelWriting();
             throw;
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             // Reading an input that changed or vanished is not a write failure.
             const bool readFailed = d->sourcePool && d->sourcePool->failures() != failuresBefore;
-            file.cancelWriting();
-            pdfengine::fail(
-                readFailed ? PdfErrorCode::CannotRead
-                           : (file.error() != QFileDevice::NoError ? PdfErrorCode::CannotWrite : PdfErrorCode::NotPdf));
+            if (readFailed) {
+                pdfengine::fail(PdfErrorCode::CannotRead, QString::fromStdString(error.what()));
+            }
+            if (output.failed()) {
+                pdfengine::fail(PdfErrorCode::CannotWrite, cannotWrite(file));
+            }
+            pdfengine::fail(PdfErrorCode::NotPdf, QString::fromStdString(error.what()));
+        }
+        if (output.failed()) {
+            pdfengine::fail(PdfErrorCode::CannotWrite, cannotWrite(file));
         }
         // qpdf turns unreadable stream data into a warning and writes what it has: never keep that.
         if (d->sourcePool && d->sourcePool->failures() != failuresBefore) {
-            file.cancelWriting();
             pdfengine::fail(PdfErrorCode::CannotRead);
         }
         // Documents still read from the file about to be replaced keep it open, so the rename
@@ -135,7 +161,7 @@ int PdfComponent::SaveToFile(const QString& path)
             d->sourcePool->pinSourcesOf(path);
         }
         if (!file.commit()) {
-            pdfengine::fail(PdfErrorCode::CannotWrite);
+            pdfengine::fail(PdfErrorCode::CannotWrite, cannotWrite(file));
         }
         return 1;
     });
