@@ -18,12 +18,11 @@ PassResult bookmarkPass(const PassContext& context)
 
     const QString what = QCoreApplication::translate("OutputPasses", "Bookmarks were not added");
     PassDocument document(context);
-    if (!document.load())
-        return PassDocument::failed(what, document.loadProblem());
+    if (!document.open())
+        return PassDocument::failed(what, document.openProblem());
     const QString problem = addBookmarks(context, [&context](int page) { return pageTop(context.pdf, page); });
     if (!problem.isEmpty())
         return PassDocument::failed(what, problem);
-    if (!document.save())
-        return PassDocument::failed(what, document.saveProblem());
-    return {PassStatus::Saved, {}};
+    document.keep();
+    return {PassStatus::Changed, {}};
 }

@@ -15,8 +15,8 @@ PassResult informationPass(const PassContext& context)
 
     const QString what = QCoreApplication::translate("OutputPasses", "The document properties were not set");
     PassDocument document(context);
-    if (!document.load())
-        return PassDocument::failed(what, document.loadProblem());
+    if (!document.open())
+        return PassDocument::failed(what, document.openProblem());
 
     // One moment for all four, so a title and a subject holding %Time% agree.
     const QDateTime now = QDateTime::currentDateTime();
@@ -31,7 +31,6 @@ PassResult informationPass(const PassContext& context)
             return PassDocument::failed(
                 what, QCoreApplication::translate("OutputPasses", "error %1").arg(context.pdf.LastErrorCode()));
     }
-    if (!document.save())
-        return PassDocument::failed(what, document.saveProblem());
-    return {PassStatus::Saved, {}};
+    document.keep();
+    return {PassStatus::Changed, {}};
 }

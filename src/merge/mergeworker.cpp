@@ -7,16 +7,13 @@
 
 #include "pdf/pdfcomponent.h"
 #include "platform/productinfo.h"
+#include "platform/safeoutputfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 namespace {
@@ -36,35 +33,6 @@ QString engineReason(int code)
     default:
         return QCoreApplication::translate("MergeWorker", "the PDF engine reported error %1").arg(code);
     }
-}
-
-// The file the output is built in before it is renamed into place: hidden, unique, and in the output's own
-// folder, so the final rename neither copies across file systems nor can meet the output's or an input's path.
-// The name is only reserved here; the engine's save creates the file with the usual permissions.
-QString reserveIntermediatePath(const QString& outputPath)
-{
-    const QFileInfo output(outputPath);
-    // Kept short enough that the longest output name still leaves room for the suffixes within a name's limit.
-    QTemporaryFile reservation(
-        output.absoluteDir().filePath(QLatin1Char('.') + output.fileName().left(60) + QStringLiteral(".XXXXXX.part")));
-    reservation.setAutoRemove(false);
-    if (!reservation.open())
-        return {};
-    const QString path = reservation.fileName();
-    reservation.close();
-    QFile::remove(path);
-    return path;
-}
-
-// Renames `from` over `to` in one step: an existing `to` is replaced atomically, never first removed.
-bool replaceFile(const QString& from, const QString& to, QString* reason)
-{
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
-                            error);
-    if (error && reason)
-        *reason = QString::fromStdString(error.message());
-    return !error;
 }
 
 } // namespace
@@ -232,20 +200,16 @@ private:
 void MergeWorker::run()
 {
     m_result = MergeResult{};
-    QString intermediate;
     try {
-        runJob(intermediate);
+        runJob();
     } catch (...) {
         m_result.outcome = MergeOutcome::Failed;
         m_result.message = tr("The merge failed unexpectedly; no output was written.");
     }
-    // Whatever ended the job, the intermediate file must not stay behind.
-    if (!intermediate.isEmpty() && QFileInfo::exists(intermediate))
-        QFile::remove(intermediate);
     emit finished(m_result);
 }
 
-void MergeWorker::runJob(QString& intermediate)
+void MergeWorker::runJob()
 {
     emit captionChanged(tr("Merging files..."));
     if (m_job.items.isEmpty()) {
@@ -259,18 +223,26 @@ void MergeWorker::runJob(QString& intermediate)
         m_result.message = tr("The PDF engine could not be started (error code 100); no output was written.");
         return;
     }
-    // Writing to a link writes the file it points to, and the new file is built beside that one.
-    const QFileInfo outputInfo(m_job.outputPath);
-    const QString chosenName = outputInfo.fileName(); // the root bookmark's title
-    if (outputInfo.isSymLink() && outputInfo.exists())
-        m_job.outputPath = outputInfo.canonicalFilePath();
-    intermediate = reserveIntermediatePath(m_job.outputPath);
-    if (intermediate.isEmpty()) {
+    // Settled before any work: a protected output is written protected or not at all, and an output that cannot
+    // be written (a missing folder, a device, a pipe) is said at once. Writing to a link writes the regular file
+    // it leads to.
+    const QString chosenName = QFileInfo(m_job.outputPath).fileName(); // the root bookmark's title
+    if (const QString problem = securityOptionsProblem(m_job.options); !problem.isEmpty()) {
         m_result.outcome = MergeOutcome::Failed;
-        m_result.message = tr("Cannot write in the folder of %1; no output was written.")
-                               .arg(QDir::toNativeSeparators(m_job.outputPath));
+        m_result.message = tr("The output was not protected: %1. No output was written.").arg(problem);
         return;
     }
+    const OutputTarget target = resolveOutputTarget(m_job.outputPath);
+    if (!target.problem.isEmpty()) {
+        m_result.outcome = MergeOutcome::Failed;
+        const QString path = QDir::toNativeSeparators(m_job.outputPath);
+        m_result.message =
+            target.folderProblem
+                ? tr("Cannot write in the folder of %1: %2. No output was written.").arg(path, target.problem)
+                : tr("The output %1 cannot be written: %2. No output was written.").arg(path, target.problem);
+        return;
+    }
+    m_job.outputPath = target.path;
 
     const int output = pdf->NewDocument();
     if (output == 0) {
@@ -331,20 +303,50 @@ void MergeWorker::runJob(QString& intermediate)
         return;
     }
 
+    // Said before the options are applied, as it always was: they are part of writing the output.
     emit statusChanged(tr("Saving file..."));
     pdf->SelectDocument(output);
     pdf->DeletePages(1, 1); // the empty page the new document started with
     pdf->SetInformation(5, ProductInfo::creatorText());
     pdf->SetInformation(6, ProductInfo::creatorText());
-    // A large output takes a while to write: the bar follows the save, and pause and stop work within it.
+
+    // The options are applied to the document in memory and it is written once, encrypted in that same save.
+    emit progressRangeChanged(0, 6);
+    const bool bookmarksAllowed = bookmarksAllowedFor(m_job.items);
+    PassContext context{*pdf, output, chosenName, m_job.options, m_job.items, sweeper.m_firstOutputPage};
+    // Inside the long passes too, a pause holds the worker and a stop ends it.
+    context.proceed = [this] { return m_control.checkpoint(); };
+    const PassRunResult passes = runOutputPasses(context, bookmarksAllowed, [this](int position) {
+        emit progressChanged(position);
+        return m_control.checkpoint();
+    });
+    if (passes.stopped || !m_control.checkpoint()) {
+        releaseDocuments();
+        m_result.outcome = MergeOutcome::Stopped;
+        m_result.message = mergeSummary(m_result, m_job.items);
+        return;
+    }
+    if (passes.securityFailed) {
+        releaseDocuments();
+        m_result.outcome = MergeOutcome::Failed;
+        m_result.message = tr("%1. No output was written.").arg(passes.problems.last());
+        return;
+    }
+    m_result.problems = passes.problems;
+    if (!bookmarksAllowed && bookmarksAsked(context))
+        m_result.skipped << bookmarksNotAllowedText();
+
+    pdf->SelectDocument(output);
+    // A large output takes a while to write: its progress is shown, and a stop ends it with nothing written.
     emit progressRangeChanged(0, 100);
     emit progressChanged(0);
     pdf->setSaveProgress([this](int percent) {
         emit progressChanged(percent);
         return m_control.checkpoint();
     });
-    const int saved = pdf->SaveToFile(intermediate);
+    const int saved = pdf->SaveToFile(m_job.outputPath);
     const int saveError = pdf->LastErrorCode();
+    const QString saveReason = pdf->LastErrorText();
     pdf->setSaveProgress({});
     releaseDocuments();
     if (saved != 1 && m_control.stopRequested()) {
@@ -354,39 +356,11 @@ void MergeWorker::runJob(QString& intermediate)
     }
     if (saved != 1) {
         m_result.outcome = MergeOutcome::Failed;
-        m_result.message =
-            tr("The merged file could not be saved: %1. No output was written.").arg(engineReason(saveError));
+        const QString reason = saveReason.isEmpty() ? engineReason(saveError) : saveReason;
+        m_result.message = tr("The output %1 could not be written: %2. No output was written.")
+                               .arg(QDir::toNativeSeparators(m_job.outputPath), reason);
         return;
     }
-
-    emit progressRangeChanged(0, 6);
-    const bool bookmarksAllowed = bookmarksAllowedFor(m_job.items);
-    const PassContext context{
-        *pdf, intermediate, QString(), chosenName, m_job.options, m_job.items, sweeper.m_firstOutputPage};
-    const PassRunResult passes = runOutputPasses(context, bookmarksAllowed, [this](int position) {
-        emit progressChanged(position);
-        return m_control.checkpoint();
-    });
-    if (passes.stopped || !m_control.checkpoint()) {
-        m_result.outcome = MergeOutcome::Stopped;
-        m_result.message = mergeSummary(m_result, m_job.items);
-        return;
-    }
-    m_result.problems = passes.problems;
-    if (!bookmarksAllowed && bookmarksAsked(context))
-        m_result.skipped << bookmarksNotAllowedText();
-
-    // A replaced output keeps who may read it.
-    if (QFileInfo::exists(m_job.outputPath))
-        QFile::setPermissions(intermediate, QFile::permissions(m_job.outputPath));
-    QString reason;
-    if (!replaceFile(intermediate, m_job.outputPath, &reason)) {
-        m_result.outcome = MergeOutcome::Failed;
-        m_result.message =
-            tr("The output %1 could not be written: %2.").arg(QDir::toNativeSeparators(m_job.outputPath), reason);
-        return;
-    }
-    intermediate.clear();
 
     const bool clean =
         m_result.failedIndexes.isEmpty() && m_result.emptyIndexes.isEmpty() && m_result.problems.isEmpty();

@@ -12,10 +12,12 @@
 // application's list: whoever owns it puts each reported result text into that entry's FileNote, on its own
 // thread.
 //
-// The output is built in a hidden file beside it and renamed into place at the very end, so a stopped or failed
-// merge leaves no output and no temporary file, an existing output stays untouched until then, and the output may
-// be one of the inputs. Pause, hold and stop take effect at the next safe point: before every visit of an entry,
-// before saving, between the passes and before the final rename.
+// The output document is built in memory, the options are applied to it there, and it is saved once into an
+// unnamed (or exclusively created, owner-only) file in the output's folder that gets the output's name only when
+// complete: a stopped or failed merge leaves no output and no temporary file, an existing output stays untouched
+// until then, a protected output is never on disk unencrypted, and the output may be one of the inputs. Pause,
+// hold and stop take effect at the next safe point: before every visit of an entry, between the passes, every
+// few hundred pages inside the long ones, and before saving.
 class MergeWorker : public QObject
 {
     Q_OBJECT
@@ -39,7 +41,7 @@ signals:
 private:
     class Sweeper;
     friend class Sweeper;
-    void runJob(QString& intermediate);
+    void runJob();
 
     MergeJob m_job;
     MergeControl& m_control;

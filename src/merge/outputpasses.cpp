@@ -23,8 +23,14 @@ PassRunResult runOutputPasses(const PassContext& context, bool bookmarksAllowed,
         if (step.pass == &bookmarkPass && !bookmarksAllowed)
             continue;
         const PassResult result = step.pass(context);
-        if (result.status == PassStatus::Failed)
+        if (result.status == PassStatus::Stopped) {
+            run.stopped = true;
+            return run;
+        }
+        if (result.status == PassStatus::Failed) {
             run.problems.append(result.problem);
+            run.securityFailed = run.securityFailed || step.pass == &securityPass;
+        }
     }
     if (!atPosition(6))
         run.stopped = true;

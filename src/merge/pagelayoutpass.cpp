@@ -16,6 +16,15 @@ QString engineError(PdfComponent& pdf)
     return QCoreApplication::translate("OutputPasses", "error %1").arg(pdf.LastErrorCode());
 }
 
+// What a step of the layout gives when it was told to stop; never shown.
+const QString stopRequested = QStringLiteral("stop");
+
+// Whether to go on at the `done`-th page of a long loop.
+bool goOn(const PassContext& context, int done)
+{
+    return done % pagesBetweenStopChecks != pagesBetweenStopChecks - 1 || context.proceed();
+}
+
 // Visible size of page `page`, or an empty size when it cannot be selected.
 QSizeF visibleSize(PdfComponent& pdf, int page)
 {
@@ -27,19 +36,22 @@ QSizeF visibleSize(PdfComponent& pdf, int page)
 // Takes every page off the document, last first (taking off the last page costs nothing, any other renumbers
 // the pages behind it), and returns the captures in document order with each page's visible size. The pages are
 // then drawn onto new pages added to the emptied document.
-bool captureAllPages(PdfComponent& pdf, QList<int>& captures, QList<QSizeF>& sizes)
+QString captureAllPages(const PassContext& context, QList<int>& captures, QList<QSizeF>& sizes)
 {
+    PdfComponent& pdf = context.pdf;
     const int total = pdf.PageCount();
     captures.resize(total);
     sizes.resize(total);
     for (int page = 1; page <= total; ++page)
         sizes[page - 1] = visibleSize(pdf, page);
     for (int page = total; page >= 1; --page) {
+        if (!goOn(context, total - page))
+            return stopRequested;
         captures[page - 1] = pdf.CapturePage(page);
         if (captures[page - 1] == 0)
-            return false;
+            return engineError(pdf);
     }
-    return true;
+    return {};
 }
 
 // Adds a page of `size` at the end and selects it.
@@ -59,8 +71,10 @@ bool drawCapture(PdfComponent& pdf, int capture, const Placement& placement)
 }
 
 // Several pages per sheet, in document order. `spots` gets where each page went.
-QString arrangeOnSheets(PdfComponent& pdf, const MergeOptions& options, QList<PageSpot>& spots)
+QString arrangeOnSheets(const PassContext& context, QList<PageSpot>& spots)
 {
+    PdfComponent& pdf = context.pdf;
+    const MergeOptions& options = context.options;
     const int total = pdf.PageCount();
     if (total < 1)
         return {};
@@ -69,14 +83,16 @@ QString arrangeOnSheets(PdfComponent& pdf, const MergeOptions& options, QList<Pa
         return QCoreApplication::translate("OutputPasses", "the margins and gutters leave no room for the pages");
     QList<int> captures;
     QList<QSizeF> sizes;
-    if (!captureAllPages(pdf, captures, sizes))
-        return engineError(pdf);
+    if (const QString problem = captureAllPages(context, captures, sizes); !problem.isEmpty())
+        return problem;
     // Sheets are counted by the cells of the grid, so that every page gets a cell and the order is kept.
     const int perSheet = static_cast<int>(layout->cells.size());
     for (int first = 0, sheet = 1; first < total; first += perSheet, ++sheet) {
         if (!addPage(pdf, layout->sheet))
             return engineError(pdf);
         for (int i = first; i < std::min(first + perSheet, total); ++i) {
+            if (!goOn(context, i))
+                return stopRequested;
             const Placement& cell = layout->cells[i - first];
             if (!drawCapture(pdf, captures[i], fitInCell(sizes[i], cell)))
                 return engineError(pdf);
@@ -87,15 +103,19 @@ QString arrangeOnSheets(PdfComponent& pdf, const MergeOptions& options, QList<Pa
 }
 
 // Every page redrawn at a percentage of its size, at one of nine places, on a blank page of its own size.
-QString scalePages(PdfComponent& pdf, const MergeOptions& options, QList<PageSpot>& spots)
+QString scalePages(const PassContext& context, QList<PageSpot>& spots)
 {
+    PdfComponent& pdf = context.pdf;
+    const MergeOptions& options = context.options;
     const double factor = options.scalePercent / 100.0;
     const Margins margins = marginsInPoints(options);
     QList<int> captures;
     QList<QSizeF> sizes;
-    if (!captureAllPages(pdf, captures, sizes))
-        return engineError(pdf);
+    if (const QString problem = captureAllPages(context, captures, sizes); !problem.isEmpty())
+        return problem;
     for (int i = 0; i < captures.size(); ++i) {
+        if (!goOn(context, i))
+            return stopRequested;
         const QSizeF size = sizes[i];
         if (size.isEmpty() || !addPage(pdf, size))
             return engineError(pdf);
@@ -137,13 +157,15 @@ PassResult pageLayoutPass(const PassContext& context)
     // The bookmark pass leaves its work to this one, which knows where the pages go.
     const bool bookmarks = bookmarksAllowedFor(context.items) && bookmarksAsked(context);
 
+    PassDocument document(context);
     QString problem = unusableChoice(options);
     if (problem.isEmpty()) {
-        PassDocument document(context);
-        if (!document.load())
-            return PassDocument::failed(what, document.loadProblem());
+        if (!document.open())
+            return PassDocument::failed(what, document.openProblem());
         QList<PageSpot> spots;
-        problem = scaling ? scalePages(context.pdf, options, spots) : arrangeOnSheets(context.pdf, options, spots);
+        problem = scaling ? scalePages(context, spots) : arrangeOnSheets(context, spots);
+        if (problem == stopRequested)
+            return PassDocument::stopped();
         if (problem.isEmpty()) {
             if (bookmarks) {
                 const QString bookmarkProblem =
@@ -151,18 +173,16 @@ PassResult pageLayoutPass(const PassContext& context)
                 if (!bookmarkProblem.isEmpty())
                     return PassDocument::failed(bookmarksWhat, bookmarkProblem);
             }
-            if (!document.save())
-                return PassDocument::failed(what, document.saveProblem());
-            return {PassStatus::Saved, {}};
+            document.keep();
+            return {PassStatus::Changed, {}};
         }
+        // Whatever was rebuilt before the failure goes: the pages stay as they were.
+        document.revert();
     }
 
     // The pages stay as they are; the bookmarks asked for still go onto them.
-    if (bookmarks) {
-        PassDocument document(context);
-        if (document.load() &&
-            addBookmarks(context, [&context](int page) { return pageTop(context.pdf, page); }).isEmpty())
-            document.save();
-    }
+    if (bookmarks && document.open() &&
+        addBookmarks(context, [&context](int page) { return pageTop(context.pdf, page); }).isEmpty())
+        document.keep();
     return PassDocument::failed(what, problem);
 }

@@ -60,8 +60,8 @@ PassResult pageNumberPass(const PassContext& context)
 
     PdfComponent& pdf = context.pdf;
     PassDocument document(context);
-    if (!document.load())
-        return PassDocument::failed(what, document.loadProblem());
+    if (!document.open())
+        return PassDocument::failed(what, document.openProblem());
     const int pages = pdf.PageCount();
     if (begin > pages)
         return {};
@@ -95,6 +95,8 @@ PassResult pageNumberPass(const PassContext& context)
     const int last = std::min(options.pageEnd, pages);
     qint64 number = options.pageOffset;
     for (int page = begin; page <= last; ++page, ++number) {
+        if ((page - begin) % pagesBetweenStopChecks == pagesBetweenStopChecks - 1 && !context.proceed())
+            return PassDocument::stopped();
         const QString text = pdf.GetSubsetString(options.numberPrefix + numberText(number, options.numberType));
         // Each page is measured for itself: the engine draws in the page's visible, upright area, so a number
         // stays inside and at the bottom of pages of any size, crop and rotation.
@@ -110,7 +112,6 @@ PassResult pageNumberPass(const PassContext& context)
             return PassDocument::failed(what, engineError());
     }
 
-    if (!document.save())
-        return PassDocument::failed(what, document.saveProblem());
-    return {PassStatus::Saved, {}};
+    document.keep();
+    return {PassStatus::Changed, {}};
 }

@@ -8,35 +8,37 @@ PassDocument::PassDocument(const PassContext& context) : m_context(context) {}
 
 PassDocument::~PassDocument()
 {
-    if (m_document != 0)
-        m_context.pdf.RemoveDocument(m_document);
+    revert();
 }
 
-bool PassDocument::load()
+bool PassDocument::open()
 {
     PdfComponent& pdf = m_context.pdf;
-    pdf.SetAdvancePassword(m_context.loadPassword);
-    if (pdf.LoadFromFile(m_context.filePath) != 1) {
-        m_loadError = pdf.LastErrorCode();
+    if (!select() || pdf.MarkDocument() != 1) {
+        m_openError = pdf.LastErrorCode();
         return false;
     }
-    m_document = pdf.SelectedDocument();
-    return m_document != 0;
-}
-
-bool PassDocument::save()
-{
-    PdfComponent& pdf = m_context.pdf;
-    if (!select() || pdf.SaveToFile(m_context.filePath) != 1) {
-        m_saveError = pdf.LastErrorCode();
-        return false;
-    }
+    m_marked = true;
     return true;
+}
+
+void PassDocument::keep()
+{
+    m_marked = false;
+}
+
+void PassDocument::revert()
+{
+    if (!m_marked)
+        return;
+    m_marked = false;
+    if (select())
+        m_context.pdf.RevertToMark();
 }
 
 bool PassDocument::select()
 {
-    return m_document != 0 && m_context.pdf.SelectDocument(m_document) == 1;
+    return m_context.document != 0 && m_context.pdf.SelectDocument(m_context.document) == 1;
 }
 
 int PassDocument::pageCount()
@@ -49,16 +51,8 @@ PassResult PassDocument::failed(const QString& what, const QString& why)
     return {PassStatus::Failed, what + QStringLiteral(": ") + why};
 }
 
-QString PassDocument::loadProblem() const
+QString PassDocument::openProblem() const
 {
-    if (m_loadError == PdfErrorCode::NeedPassword)
-        return QCoreApplication::translate("OutputPasses", "the merged file did not open with its password");
-    return QCoreApplication::translate("OutputPasses", "the merged file could not be opened again (error %1)")
-        .arg(m_loadError);
-}
-
-QString PassDocument::saveProblem() const
-{
-    return QCoreApplication::translate("OutputPasses", "the merged file could not be written (error %1)")
-        .arg(m_saveError);
+    return QCoreApplication::translate("OutputPasses", "the merged document could not be selected (error %1)")
+        .arg(m_openError);
 }

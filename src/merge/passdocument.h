@@ -2,9 +2,9 @@
 
 #include "outputpasses.h"
 
-// The intermediate file as one pass has it open. Loading uses the context's password; whatever happens, the
-// document is gone from the component when this object is, and the file on disk changes only through save(),
-// which replaces it in one step.
+// The merged document as one pass changes it. open() selects it and remembers it as it is; unless the pass
+// calls keep(), everything it changed is undone when this object goes, so a pass that fails or stops half-way
+// leaves the document as the previous pass left it.
 class PassDocument
 {
 public:
@@ -13,25 +13,27 @@ public:
     PassDocument(const PassDocument&) = delete;
     PassDocument& operator=(const PassDocument&) = delete;
 
-    // Loads and selects the file; false when it cannot be opened.
-    bool load();
-    // Writes the selected document back over the file; false when it cannot be written.
-    bool save();
+    // Selects the document and marks it; false when that cannot be done.
+    bool open();
+    // The pass's changes stand.
+    void keep();
+    // Undoes every change since open() now; the document stays selected and open() may be called again.
+    void revert();
     // Selects the document again (after work that may have selected another one).
     bool select();
 
-    int handle() const { return m_document; }
+    int handle() const { return m_context.document; }
     int pageCount();
 
     // The result of a pass that could not do what `what` asked, with the reason: "<what>: <why>".
     static PassResult failed(const QString& what, const QString& why);
-    // Why the last load or save failed, for the person.
-    QString loadProblem() const;
-    QString saveProblem() const;
+    // The result of a pass that was changing the document when it was told to stop.
+    static PassResult stopped() { return {PassStatus::Stopped, {}}; }
+    // Why open() failed, for the person.
+    QString openProblem() const;
 
 private:
     const PassContext& m_context;
-    int m_document = 0;
-    int m_loadError = 0;
-    int m_saveError = 0;
+    bool m_marked = false;
+    int m_openError = 0;
 };

@@ -35,32 +35,35 @@ PermissionFlags permissionFlags(const MergeOptions& options)
 
 } // namespace
 
+QString securityOptionsProblem(const MergeOptions& options)
+{
+    // Encrypting anyway would write a file that opens without the password the person asked for.
+    if (options.addSecurity && options.requireOpenPassword && options.openPassword.isEmpty())
+        return QCoreApplication::translate("OutputPasses",
+                                           "a password to open the document is asked for, but the open password is "
+                                           "empty");
+    return {};
+}
+
 PassResult securityPass(const PassContext& context)
 {
     const MergeOptions& options = context.options;
-    // The merged file is written unencrypted; only a file that came with a password needs it taken off.
-    if (!options.addSecurity && context.loadPassword.isEmpty())
+    PdfComponent& pdf = context.pdf;
+    PassDocument document(context);
+    // A merged document is made unencrypted; only one that was read from a protected file needs it taken off.
+    if (!options.addSecurity && (!document.select() || pdf.SetPassword(QString()) == 3))
         return {};
 
     const QString what = QCoreApplication::translate("OutputPasses", "The output was not protected");
     // Only the passwords whose boxes are ticked count.
     const QString openPassword = options.requireOpenPassword ? options.openPassword : QString();
     const QString permissionsPassword = options.restrictPermissions ? options.permissionsPassword : QString();
-    if (options.addSecurity && options.requireOpenPassword && openPassword.isEmpty()) {
-        // Encrypting anyway would write a file that opens without the password the person asked for.
-        return PassDocument::failed(what, QCoreApplication::translate("OutputPasses",
-                                                                      "a password to open the document is asked for, "
-                                                                      "but the open password is empty"));
-    }
-
-    PdfComponent& pdf = context.pdf;
-    PassDocument document(context);
-    if (!document.load())
-        return PassDocument::failed(what, document.loadProblem());
+    if (const QString problem = securityOptionsProblem(options); !problem.isEmpty())
+        return PassDocument::failed(what, problem);
+    if (!document.open())
+        return PassDocument::failed(what, document.openProblem());
 
     if (!options.addSecurity) {
-        if (pdf.SetPassword(context.loadPassword) == 3)
-            return {};
         if (pdf.Decrypt() != 1)
             return PassDocument::failed(
                 what, QCoreApplication::translate("OutputPasses", "error %1").arg(pdf.LastErrorCode()));
@@ -78,7 +81,6 @@ PassResult securityPass(const PassContext& context)
             return PassDocument::failed(
                 what, QCoreApplication::translate("OutputPasses", "error %1").arg(pdf.LastErrorCode()));
     }
-    if (!document.save())
-        return PassDocument::failed(what, document.saveProblem());
-    return {PassStatus::Saved, {}};
+    document.keep();
+    return {PassStatus::Changed, {}};
 }

@@ -50,8 +50,8 @@ PassResult viewerPreferencesPass(const PassContext& context)
     const QString what = QCoreApplication::translate("OutputPasses", "The viewer options were not set");
     PdfComponent& pdf = context.pdf;
     PassDocument document(context);
-    if (!document.load())
-        return PassDocument::failed(what, document.loadProblem());
+    if (!document.open())
+        return PassDocument::failed(what, document.openProblem());
     const int pages = pdf.PageCount();
 
     bool ok = true;
@@ -74,7 +74,6 @@ PassResult viewerPreferencesPass(const PassContext& context)
         return PassDocument::failed(what,
                                     QCoreApplication::translate("OutputPasses", "error %1").arg(pdf.LastErrorCode()));
 
-    if (!document.save())
-        return PassDocument::failed(what, document.saveProblem());
-    return {PassStatus::Saved, {}};
+    document.keep();
+    return {PassStatus::Changed, {}};
 }

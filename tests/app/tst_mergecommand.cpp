@@ -627,7 +627,9 @@ private slots:
         QVERIFY(!QFileInfo::exists(output));
     }
 
-    void optionsNotAppliedAreNamed()
+    // Protection that cannot be applied writes nothing: an output that opens without the password asked for
+    // would be worse than none.
+    void protectionThatCannotBeAppliedWritesNothing()
     {
         WindowHarness h;
         h.openWith(probed(numberedPdfs(h.dir.path(), 1, 1)));
@@ -637,16 +639,15 @@ private slots:
         const QString output = h.dir.filePath(QStringLiteral("out.pdf"));
         h.script().answerSaveFile(output);
         h.script().answerButton(QMessageBox::Ok);
-        h.script().answerButton(QMessageBox::No);
+        h.script().answerButton(QMessageBox::Ok);
         h.frame->merge();
         QVERIFY(h.script().unexpected().isEmpty());
-        QCOMPARE(h.script().asked().size(), 3);
-        const ScriptedPrompts::Asked warning = h.script().asked().at(1);
-        QCOMPARE(warning.icon, QMessageBox::Warning);
-        QVERIFY2(warning.text.contains(QStringLiteral("The output was not protected")), qPrintable(warning.text));
-        // Not everything asked for is in the output: the merge is not called finished.
-        QCOMPARE(h.script().asked().at(2).text, kOpenFolder);
-        QCOMPARE(testsupport::pageCount(output), 1);
+        QCOMPARE(h.script().asked().size(), 2);
+        const ScriptedPrompts::Asked failure = h.script().asked().at(1);
+        QCOMPARE(failure.icon, QMessageBox::Critical);
+        QVERIFY2(failure.text.contains(QStringLiteral("The output was not protected")), qPrintable(failure.text));
+        QVERIFY2(failure.text.contains(QStringLiteral("open password")), qPrintable(failure.text));
+        QVERIFY(!QFileInfo::exists(output));
     }
 
     void failedEntriesAreNamedAndShown()

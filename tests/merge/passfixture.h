@@ -20,18 +20,46 @@ namespace passtest {
 struct PassRun
 {
     std::unique_ptr<PdfComponent> pdf = PdfComponent::create();
-    QString filePath;
-    QString loadPassword;
+    QString filePath;     // read into the document before the pass, written back when the pass changed it
+    QString loadPassword; // opens filePath
     QString outputFileName = QStringLiteral("out.pdf");
     MergeOptions options;
     MergeFileList items;
     QList<int> firstOutputPage;
+    mutable int document = 0; // 0 when filePath does not load
 
+    // The document read from filePath, as a merge hands it to the passes.
     PassContext context() const
     {
-        return PassContext{*pdf, filePath, loadPassword, outputFileName, options, items, firstOutputPage};
+        if (document == 0) {
+            pdf->SetAdvancePassword(loadPassword);
+            if (pdf->LoadFromFile(filePath) == 1)
+                document = pdf->SelectedDocument();
+            pdf->SetAdvancePassword(QString());
+        }
+        return PassContext{*pdf, document, outputFileName, options, items, firstOutputPage};
     }
-    PassResult run(PassResult (*pass)(const PassContext&)) const { return pass(context()); }
+    // Runs the pass and, when it changed the document, saves it back over filePath.
+    PassResult run(PassResult (*pass)(const PassContext&)) const
+    {
+        const PassResult result = pass(context());
+        if (result.status == PassStatus::Changed)
+            save();
+        return result;
+    }
+    // Runs every pass as a merge does and saves the document back.
+    PassRunResult runAll(bool bookmarksAllowed) const
+    {
+        const PassRunResult result = runOutputPasses(context(), bookmarksAllowed, [](int) { return true; });
+        save();
+        return result;
+    }
+    void save() const
+    {
+        pdf->SelectDocument(document);
+        if (pdf->SaveToFile(filePath) != 1)
+            qWarning("the changed document was not saved");
+    }
 };
 
 inline MergeFileItem entry(const QString& fileName, int pages)

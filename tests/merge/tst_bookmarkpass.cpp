@@ -150,7 +150,7 @@ private slots:
         apply(run.options, choice);
 
         const PassResult result = run.run(&bookmarkPass);
-        QCOMPARE(result.status, PassStatus::Saved);
+        QCOMPARE(result.status, PassStatus::Changed);
         auto pdf = openQpdf(run.filePath);
         QVERIFY(pdf);
         QCOMPARE(outlineLines(*pdf), expected);
@@ -175,7 +175,7 @@ private slots:
         run.items.append(entry(QStringLiteral("c.pdf"), 1));
         run.firstOutputPage = {1, 2, 3};
         apply(run.options, BookmarkChoice{true, false, false, false, true, false});
-        QCOMPARE(run.run(&bookmarkPass).status, PassStatus::Saved);
+        QCOMPARE(run.run(&bookmarkPass).status, PassStatus::Changed);
 
         auto pdf = openQpdf(run.filePath);
         QVERIFY(pdf);
@@ -240,8 +240,7 @@ private slots:
         run.options.scalePercent = layout.percent;
         run.options.scalePosition = layout.position;
 
-        const PassRunResult result =
-            runOutputPasses(run.context(), bookmarksAllowedFor(run.items), [](int) { return true; });
+        const PassRunResult result = run.runAll(bookmarksAllowedFor(run.items));
         QCOMPARE(result.problems.size(), problems);
         auto pdf = openQpdf(run.filePath);
         QVERIFY(pdf);

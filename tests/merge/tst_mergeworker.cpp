@@ -4,6 +4,7 @@
 #include "merge/mergeworker.h"
 #include "merge/outputplan.h"
 #include "platform/productinfo.h"
+#include "support/imagefixtures.h"
 #include "support/pdffixtures.h"
 
 #include <QDir>
@@ -150,7 +151,8 @@ private slots:
         QCOMPARE(recorder.results, QStringList{"0:Merged OK:1"});
         // The save reports how far it has written, in percent, up to the whole.
         const qsizetype saveStart = recorder.events.indexOf(QStringLiteral("range 0..100"));
-        const qsizetype saveEnd = recorder.events.indexOf(QStringLiteral("range 0..6"));
+        // The output is written once, after the options were applied: the save is the last step.
+        const qsizetype saveEnd = recorder.events.size();
         QVERIFY(saveStart > 0 && saveEnd > saveStart + 1);
         int previous = -1;
         for (qsizetype i = saveStart + 1; i < saveEnd; ++i) {

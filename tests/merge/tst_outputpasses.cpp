@@ -94,6 +94,45 @@ private slots:
         QCOMPARE(run.run(pass).status, PassStatus::Unchanged);
     }
 
+    // The long passes ask whether to go on every few hundred pages; told to stop, they leave the document as the
+    // previous pass left it.
+    void longPassesStopInside_data()
+    {
+        QTest::addColumn<Pass>("pass");
+        QTest::newRow("four pages to a sheet") << &pageLayoutPass;
+        QTest::newRow("page numbers") << &pageNumberPass;
+    }
+
+    void longPassesStopInside()
+    {
+        QFETCH(Pass, pass);
+        const int pages = 3 * pagesBetweenStopChecks;
+        QTemporaryDir folder;
+        PassRun run;
+        run.filePath = folder.filePath(QStringLiteral("long.pdf"));
+        QVERIFY(writeNumberedPdf(run.filePath, pages));
+        run.options.layoutType = 1;
+        run.options.pagesPerSheet = 4;
+        run.options.addPageNumbers = true;
+        run.options.isStandardFont = true;
+        run.options.numberFont = QStringLiteral("Helvetica");
+
+        int asked = 0;
+        PassContext context = run.context();
+        context.proceed = [&asked] { return ++asked < 2; };
+        QCOMPARE(pass(context).status, PassStatus::Stopped);
+        QCOMPARE(asked, 2);
+        run.save();
+        QCOMPARE(pageCount(run.filePath), pages);
+        QCOMPARE(pageText(run.filePath, pages).remove(u' '), QStringLiteral("Page%1").arg(pages));
+
+        // Left to run, the pass asks at least once per stretch of pages it works through.
+        asked = 0;
+        context.proceed = [&asked] { return ++asked > 0; };
+        QCOMPARE(pass(context).status, PassStatus::Changed);
+        QVERIFY2(asked >= pages / pagesBetweenStopChecks, qPrintable(QString::number(asked)));
+    }
+
     void everyOptionOn()
     {
         QTemporaryDir folder;

@@ -199,7 +199,7 @@ private slots:
         run.options.gutterX = inches.at(4);
         run.options.gutterY = inches.at(5);
         const PassResult result = run.run(&pageLayoutPass);
-        QVERIFY2(result.status == PassStatus::Saved, qPrintable(result.problem));
+        QVERIFY2(result.status == PassStatus::Changed, qPrintable(result.problem));
 
         int sheets = 0;
         for (const Spot& spot : spots)
@@ -267,7 +267,7 @@ private slots:
         run.options.rightMargin = inches.at(2);
         run.options.bottomMargin = inches.at(3);
         const PassResult result = run.run(&pageLayoutPass);
-        QVERIFY2(result.status == PassStatus::Saved, qPrintable(result.problem));
+        QVERIFY2(result.status == PassStatus::Changed, qPrintable(result.problem));
         QCOMPARE(pageCount(run.filePath), 2);
 
         const QImage image = renderPage(run.filePath, 1, 72);
@@ -306,7 +306,7 @@ private slots:
         run.options.layoutType = 2;
         run.options.scalePercent = 50;
         run.options.scalePosition = 1;
-        QCOMPARE(run.run(&pageLayoutPass).status, PassStatus::Saved);
+        QCOMPARE(run.run(&pageLayoutPass).status, PassStatus::Changed);
         QCOMPARE(renderPage(run.filePath, 1, 72).size(), QSize(842, 595));
         QCOMPARE(renderPage(run.filePath, 2, 72).size(), QSize(300, 200));
         QCOMPARE(pageText(run.filePath, 1), QStringLiteral("Turned"));

@@ -175,7 +175,7 @@ private slots:
         run.options.numberPrefix = numbering.prefix;
 
         const PassResult result = run.run(&pageNumberPass);
-        QCOMPARE(result.status, PassStatus::Saved);
+        QCOMPARE(result.status, PassStatus::Changed);
         for (int page = 1; page <= 5; ++page) {
             QStringList words;
             for (const TextBox& box : lowerWords(run.filePath, page, 841.89))
@@ -234,7 +234,7 @@ private slots:
         QFETCH(QByteArray, sizeOperator);
         PassRun run = numberedRun(1);
         run.options.fontSize = size;
-        QCOMPARE(run.run(&pageNumberPass).status, PassStatus::Saved);
+        QCOMPARE(run.run(&pageNumberPass).status, PassStatus::Changed);
         QVERIFY2(pageContent(run.filePath, 1).contains(sizeOperator), pageContent(run.filePath, 1).constData());
     }
 
@@ -271,7 +271,7 @@ private slots:
         run.options.numberPosition = position;
         run.options.fontSize = 15; // 20 points
         run.options.fontColor = 0x0000FF;
-        QCOMPARE(run.run(&pageNumberPass).status, PassStatus::Saved);
+        QCOMPARE(run.run(&pageNumberPass).status, PassStatus::Changed);
 
         for (int page = 1; page <= pages.size(); ++page) {
             const QSizeF size = visibleSize(pages.at(page - 1));
@@ -321,7 +321,7 @@ private slots:
         run.options.numberFont = QStringLiteral("HelveticaBold");
         run.options.numberType = 1;
         run.options.pageOffset = 4000; // "MMMM": broad strokes of one colour
-        QCOMPARE(run.run(&pageNumberPass).status, PassStatus::Saved);
+        QCOMPARE(run.run(&pageNumberPass).status, PassStatus::Changed);
         const QImage image = renderPage(run.filePath, 1, 72);
         // The most common colour of the bottom band that is not white.
         QMap<QRgb, int> counts;
@@ -351,7 +351,7 @@ private slots:
         run.options.numberFont = QStringLiteral("DejaVu Sans");
         run.options.numberPrefix = QStringLiteral("\u0421\u0442\u0440.");
         run.options.numberType = 2;
-        QCOMPARE(run.run(&pageNumberPass).status, PassStatus::Saved);
+        QCOMPARE(run.run(&pageNumberPass).status, PassStatus::Changed);
         for (int page = 1; page <= 3; ++page) {
             const QList<TextBox> words = lowerWords(run.filePath, page, 841.89);
             QCOMPARE(words.size(), 1);
@@ -400,7 +400,7 @@ private slots:
         PassRun run = numberedRun(1);
         run.options.numberFont.clear();
         run.options.isStandardFont = false;
-        QCOMPARE(run.run(&pageNumberPass).status, PassStatus::Saved);
+        QCOMPARE(run.run(&pageNumberPass).status, PassStatus::Changed);
         QCOMPARE(lowerWords(run.filePath, 1, 841.89).value(0).text, QStringLiteral("1"));
         QVERIFY(baseFonts(run.filePath, 1).contains(QStringLiteral("/Courier")));
     }

@@ -123,7 +123,7 @@ private slots:
         const QDate before = QDate::currentDate();
         const PassResult result = run.run(&informationPass);
         const QDate after = QDate::currentDate();
-        QCOMPARE(result.status, PassStatus::Saved);
+        QCOMPARE(result.status, PassStatus::Changed);
 
         auto pdf = openQpdf(run.filePath);
         QVERIFY(pdf);
@@ -146,7 +146,7 @@ private slots:
         QVERIFY(writeNumberedPdf(run.filePath, 1));
         run.items = twoEntries();
         run.options.subject = QStringLiteral("Only this");
-        QCOMPARE(run.run(&informationPass).status, PassStatus::Saved);
+        QCOMPARE(run.run(&informationPass).status, PassStatus::Changed);
         auto pdf = openQpdf(run.filePath);
         QVERIFY(pdf);
         QCOMPARE(infoEntry(*pdf, "/Subject"), QStringLiteral("Only this"));

@@ -71,7 +71,7 @@ private slots:
         QFETCH(QString, expected);
         PassRun run = protectedRun(protection);
         const PassResult result = run.run(&securityPass);
-        QVERIFY2(result.status == PassStatus::Saved, qPrintable(result.problem));
+        QVERIFY2(result.status == PassStatus::Changed, qPrintable(result.problem));
 
         auto pdf = openQpdf(run.filePath);
         QVERIFY(pdf);
@@ -122,7 +122,7 @@ private slots:
         QFETCH(QStringList, refused);
         PassRun run = protectedRun(protection);
         const PassResult result = run.run(&securityPass);
-        QVERIFY2(result.status == PassStatus::Saved, qPrintable(result.problem));
+        QVERIFY2(result.status == PassStatus::Changed, qPrintable(result.problem));
 
         auto asUser = openQpdf(run.filePath, user.toStdString());
         QVERIFY(asUser);
@@ -177,7 +177,7 @@ private slots:
         spec.ownerPassword = QStringLiteral("own");
         QVERIFY(writePdf(run.filePath, spec));
         run.loadPassword = QStringLiteral("in");
-        QCOMPARE(run.run(&securityPass).status, PassStatus::Saved);
+        QCOMPARE(run.run(&securityPass).status, PassStatus::Changed);
         auto pdf = openQpdf(run.filePath);
         QVERIFY(pdf);
         QVERIFY(!pdf->isEncrypted());

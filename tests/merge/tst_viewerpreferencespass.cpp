@@ -122,7 +122,7 @@ private slots:
         o.centerWindow = choice.centerWindow;
         o.fullScreen = choice.fullScreen;
         const PassResult result = run.run(&viewerPreferencesPass);
-        QVERIFY2(result.status == PassStatus::Saved, qPrintable(result.problem));
+        QVERIFY2(result.status == PassStatus::Changed, qPrintable(result.problem));
         auto pdf = openQpdf(run.filePath);
         QVERIFY(pdf);
         QCOMPARE(describe(*pdf), expected);
