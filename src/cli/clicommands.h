@@ -12,5 +12,6 @@ constexpr int Incomplete = 3; // info: a file was not readable; merge: written, 
 
 // Each takes the arguments after the command's name.
 int runInfoCommand(const QStringList& arguments);
-int runMergeCommand(const QStringList& arguments); // "merge"
-int runPlanCommand(const QStringList& arguments);  // "plan"
+// rawArguments: the arguments as the system passed them (the file system's encoding), beside their decoding.
+int runMergeCommand(const QStringList& arguments, const QList<QByteArray>& rawArguments = {}); // "merge"
+int runPlanCommand(const QStringList& arguments);                                              // "plan"

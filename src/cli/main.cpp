@@ -1,11 +1,16 @@
 #include "clicommands.h"
 
+#include "platform/terminal.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
 
 int main(int argc, char* argv[])
 {
+    // A reader that closes standard output early (| head) must not kill a merge that wrote its file: the lines
+    // it no longer wants are dropped, and the exit status still tells the result.
+    Terminal::ignoreBrokenPipe();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vellumo-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELLUMO_VERSION));
@@ -17,7 +22,7 @@ int main(int argc, char* argv[])
         if (command == QLatin1String("info"))
             return runInfoCommand(rest);
         if (command == QLatin1String("merge"))
-            return runMergeCommand(rest);
+            return runMergeCommand(rest, QList<QByteArray>(argv + 2, argv + argc));
         if (command == QLatin1String("plan"))
             return runPlanCommand(rest);
     }

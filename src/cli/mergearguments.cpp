@@ -4,6 +4,7 @@
 #include "merge/mergejob.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -12,9 +13,15 @@ const QString methodForms = QStringLiteral(
     "use \"Whole\", \"Range:PAGES\" (for example \"Range:1-3,7,-1\"), \"Mix every:N\", \"Reverse mix every:N\", "
     "\"Reverse mix every:N-Reverse page\" or \"Repeat\"");
 
+// Relative names are made absolute, since the merge runs from wherever the program was started. A working
+// folder whose path is too long for the system to tell keeps them relative: the system still resolves them
+// against it, where a guess would write somewhere else.
 QString absolute(const QString& path)
 {
-    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    const QString current = QDir::currentPath();
+    if (QDir::isAbsolutePath(path) || current.isEmpty())
+        return QDir::cleanPath(path);
+    return QDir::cleanPath(QDir(current).absoluteFilePath(path));
 }
 
 } // namespace
@@ -80,7 +87,8 @@ bool parseMethodArgument(const QString& text, MergeMethod& method, QString& erro
     return true;
 }
 
-bool parseMergeArguments(const QStringList& arguments, bool takesOutput, MergeArguments& parsed, QString& error)
+bool parseMergeArguments(const QStringList& arguments, bool takesOutput, MergeArguments& parsed, QString& error,
+                         const QList<QByteArray>& rawArguments)
 {
     MergeMethod method;
     QString methodText;
@@ -123,6 +131,13 @@ bool parseMergeArguments(const QStringList& arguments, bool takesOutput, MergeAr
                 return false;
             if (!takesOutput) {
                 error = QStringLiteral("plan writes no output file: leave out %1").arg(argument);
+                return false;
+            }
+            // A name the file system's encoding cannot hold was decoded with replacement characters: writing it
+            // would make a file of another name.
+            if (i < rawArguments.size() && QFile::encodeName(arguments.at(i)) != rawArguments.at(i)) {
+                error = QStringLiteral("the output name is not valid in the file system's encoding: give a name "
+                                       "in that encoding (UTF-8 on most systems)");
                 return false;
             }
             if (outputGiven) {

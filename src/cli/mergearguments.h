@@ -27,7 +27,9 @@ struct MergeArguments
 };
 
 // Reads the arguments after the command's name. False with a message for the person on a usage error.
-bool parseMergeArguments(const QStringList& arguments, bool takesOutput, MergeArguments& parsed, QString& error);
+// rawArguments, when given, are the same arguments as the system passed them, to tell names that did not decode.
+bool parseMergeArguments(const QStringList& arguments, bool takesOutput, MergeArguments& parsed, QString& error,
+                         const QList<QByteArray>& rawArguments = {});
 
 // Reads a --method text. Only the texts the list itself shows are accepted ("Whole", "Range:1-3,7",
 // "Mix every:2", "Reverse mix every:1", "Reverse mix every:1-Reverse page", "Repeat"), so that a typing mistake

@@ -126,12 +126,12 @@ bool refuseLockedEntries(bool merge, const MergeFileList& list, QTextStream& err
 
 // Shared start of both commands: arguments, list, options. Returns notFinished when the command goes on.
 int prepare(bool merge, const QStringList& rawArguments, MergeArguments& arguments, MergeFileList& list,
-            MergeOptions& options)
+            MergeOptions& options, const QList<QByteArray>& systemArguments = {})
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
     QString error;
-    if (!parseMergeArguments(rawArguments, merge, arguments, error)) {
+    if (!parseMergeArguments(rawArguments, merge, arguments, error, systemArguments)) {
         err << prefix(merge) << error << "\n" << (merge ? mergeUsage : planUsage) << commonUsage;
         return CliExit::Usage;
     }
@@ -195,7 +195,7 @@ int runPlanCommand(const QStringList& rawArguments)
     return CliExit::Ok;
 }
 
-int runMergeCommand(const QStringList& rawArguments)
+int runMergeCommand(const QStringList& rawArguments, const QList<QByteArray>& systemArguments)
 {
     // From here on Ctrl-C is a request to stop, honoured between inputs while probing and at the worker's next
     // safe point while merging, so that an interrupted merge leaves no partial output behind.
@@ -206,7 +206,7 @@ int runMergeCommand(const QStringList& rawArguments)
     MergeArguments arguments;
     MergeFileList list;
     MergeOptions options;
-    const int prepared = prepare(true, rawArguments, arguments, list, options);
+    const int prepared = prepare(true, rawArguments, arguments, list, options, systemArguments);
     if (prepared != notFinished)
         return prepared;
 

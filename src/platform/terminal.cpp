@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <windows.h>
 #else
+#include <csignal>
 #include <sys/ioctl.h>
 #include <unistd.h>
 #endif
@@ -19,6 +20,13 @@ bool standardErrorIsTerminal()
     return _isatty(_fileno(stderr)) != 0;
 #else
     return isatty(STDERR_FILENO) == 1;
+#endif
+}
+
+void ignoreBrokenPipe()
+{
+#if !defined(Q_OS_WIN)
+    signal(SIGPIPE, SIG_IGN);
 #endif
 }
 

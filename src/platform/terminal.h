@@ -10,4 +10,7 @@ bool standardErrorIsTerminal();
 // Width of the terminal on standard error in characters; 80 when it cannot be told.
 int standardErrorColumns();
 
+// Lets writes to a closed pipe fail with an error instead of ending the program.
+void ignoreBrokenPipe();
+
 } // namespace Terminal
