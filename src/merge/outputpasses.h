@@ -30,7 +30,7 @@ enum class PassStatus {
     Unchanged, // nothing to do by the options: the document was not touched
     Changed,   // the document was changed as the options ask
     Failed,    // the pass could not do what its options ask; the document is as the previous pass left it
-    Stopped,   // proceed() said stop; the document is as the previous pass left it
+    Stopped,   // proceed() said stop; the document is half changed and must not be written
 };
 
 struct PassResult

@@ -165,7 +165,7 @@ PassResult pageLayoutPass(const PassContext& context)
         QList<PageSpot> spots;
         problem = scaling ? scalePages(context, spots) : arrangeOnSheets(context, spots);
         if (problem == stopRequested)
-            return PassDocument::stopped();
+            return document.stopped();
         if (problem.isEmpty()) {
             if (bookmarks) {
                 const QString bookmarkProblem =

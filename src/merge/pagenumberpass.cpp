@@ -96,7 +96,7 @@ PassResult pageNumberPass(const PassContext& context)
     qint64 number = options.pageOffset;
     for (int page = begin; page <= last; ++page, ++number) {
         if ((page - begin) % pagesBetweenStopChecks == pagesBetweenStopChecks - 1 && !context.proceed())
-            return PassDocument::stopped();
+            return document.stopped();
         const QString text = pdf.GetSubsetString(options.numberPrefix + numberText(number, options.numberType));
         // Each page is measured for itself: the engine draws in the page's visible, upright area, so a number
         // stays inside and at the bottom of pages of any size, crop and rotation.

@@ -27,8 +27,13 @@ public:
 
     // The result of a pass that could not do what `what` asked, with the reason: "<what>: <why>".
     static PassResult failed(const QString& what, const QString& why);
-    // The result of a pass that was changing the document when it was told to stop.
-    static PassResult stopped() { return {PassStatus::Stopped, {}}; }
+    // The result of a pass told to stop while it changed the document. Nothing is undone: the merge ends and
+    // the document goes with it, and undoing a half-rebuilt long document would keep the person waiting.
+    PassResult stopped()
+    {
+        m_marked = false;
+        return {PassStatus::Stopped, {}};
+    }
     // Why open() failed, for the person.
     QString openProblem() const;
 

@@ -94,8 +94,8 @@ private slots:
         QCOMPARE(run.run(pass).status, PassStatus::Unchanged);
     }
 
-    // The long passes ask whether to go on every few hundred pages; told to stop, they leave the document as the
-    // previous pass left it.
+    // The long passes ask whether to go on every few hundred pages and, told to stop, end there (the merge then
+    // writes nothing).
     void longPassesStopInside_data()
     {
         QTest::addColumn<Pass>("pass");
@@ -122,14 +122,15 @@ private slots:
         context.proceed = [&asked] { return ++asked < 2; };
         QCOMPARE(pass(context).status, PassStatus::Stopped);
         QCOMPARE(asked, 2);
-        run.save();
-        QCOMPARE(pageCount(run.filePath), pages);
-        QCOMPARE(pageText(run.filePath, pages).remove(u' '), QStringLiteral("Page%1").arg(pages));
 
         // Left to run, the pass asks at least once per stretch of pages it works through.
+        PassRun fresh;
+        fresh.filePath = run.filePath;
+        fresh.options = run.options;
+        PassContext untilDone = fresh.context();
         asked = 0;
-        context.proceed = [&asked] { return ++asked > 0; };
-        QCOMPARE(pass(context).status, PassStatus::Changed);
+        untilDone.proceed = [&asked] { return ++asked > 0; };
+        QCOMPARE(pass(untilDone).status, PassStatus::Changed);
         QVERIFY2(asked >= pages / pagesBetweenStopChecks, qPrintable(QString::number(asked)));
     }
 
