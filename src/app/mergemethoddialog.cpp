@@ -55,7 +55,7 @@ QLineEdit* makeEveryPageEdit(QWidget* parent, const QString& name)
 MergeMethodDialog::MergeMethodDialog(UserPrompts& prompts, QWidget* parent) : QDialog(parent), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("mergeMethodDialog"));
-    setWindowTitle(tr("Merge Method..."));
+    setWindowTitle(tr("Merge Method"));
 
     static const char* const kTexts[kMethodCount] = {
         QT_TR_NOOP("&Whole"),       QT_TR_NOOP("&Range"),  QT_TR_NOOP("&Mix"),

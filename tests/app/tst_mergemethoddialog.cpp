@@ -447,7 +447,7 @@ private slots:
             QVERIFY(accessible);
             QVERIFY2(!accessible->text(QAccessible::Name).isEmpty(), qPrintable(w->objectName()));
         }
-        QCOMPARE(o.dialog.windowTitle(), QStringLiteral("Merge Method..."));
+        QCOMPARE(o.dialog.windowTitle(), QStringLiteral("Merge Method"));
         QVERIFY(o.dialog.okButton()->isDefault());
 
         // Tab enters the methods at the checked one; the arrow keys choose among them.

@@ -911,7 +911,7 @@ void TestOptionsDialog::roundTrip_data()
         typeInto(box(s, "permissionsPasswordAgain"), QStringLiteral("owner"));
         setList(list(s, "printAllowed"), QStringLiteral("High Resolution"));
         setList(list(s, "changesAllowed"),
-                QStringLiteral("Commenting,filling form fields and signing existing signature"));
+                QStringLiteral("Commenting, filling in form fields and signing existing signature fields"));
         check(s, "enableCopying")->setChecked(true);
     }) << OptionsEdit([](MergeOptions& o) {
         o.addSecurity = o.requireOpenPassword = o.restrictPermissions = o.enableCopying = true;

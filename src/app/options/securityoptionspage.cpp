@@ -40,9 +40,9 @@ SecurityOptionsPage::SecurityOptionsPage(OptionsDialog& sheet) : OptionsPage(she
     m_print = listOf("printAllowed", {tr("None"), tr("Low Resolution"), tr("High Resolution")}, this);
     m_printLabel = labelFor(tr("Print A&llowed:"), m_print, this);
     m_changes = listOf("changesAllowed",
-                       {tr("None"), tr("Inserting,Deleting and rotating pages"),
+                       {tr("None"), tr("Inserting, deleting and rotating pages"),
                         tr("Filling in form fields and signing existing signature fields"),
-                        tr("Commenting,filling form fields and signing existing signature"), tr("Any")},
+                        tr("Commenting, filling in form fields and signing existing signature fields"), tr("Any")},
                        this);
     m_changesLabel = labelFor(tr("Chan&ges Allowed:"), m_changes, this);
     m_copying = named(new QCheckBox(tr("&Enable copying of content"), this), "enableCopying");
