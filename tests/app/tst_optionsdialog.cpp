@@ -211,7 +211,7 @@ void TestOptionsDialog::pagesInTabOrder()
     OptionsDialog sheet(MergeOptions(), prompts);
     QCOMPARE(sheet.windowTitle(), QStringLiteral("Options"));
     const QStringList titles = {"General", "Properties", "Security", "Bookmark",    "Page Number",
-                                "Viewer",  "Page",       "Image",    "Page LayOut", "Start Up"};
+                                "Viewer",  "Page",       "Image",    "Page Layout", "Start Up"};
     QCOMPARE(sheet.tabs()->count(), titles.size());
     for (int i = 0; i < titles.size(); ++i)
         QCOMPARE(sheet.tabs()->tabText(i), titles[i]);

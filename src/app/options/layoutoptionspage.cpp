@@ -62,7 +62,7 @@ QLineEdit* lengthBox(const char* name, QWidget* parent)
 
 } // namespace
 
-LayoutOptionsPage::LayoutOptionsPage(OptionsDialog& sheet) : OptionsPage(sheet, tr("Page LayOut"))
+LayoutOptionsPage::LayoutOptionsPage(OptionsDialog& sheet) : OptionsPage(sheet, tr("Page Layout"))
 {
     setObjectName(QStringLiteral("pageLayOut"));
     m_layout = named(new QCheckBox(tr("Page Layout"), this), "pageLayout");
