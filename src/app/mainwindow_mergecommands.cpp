@@ -10,10 +10,12 @@
 #include "app/resultcolumn.h"
 #include "app/userprompts.h"
 #include "controls/filetableview.h"
+#include "filelist/fileprobe.h"
 #include "filelist/passwordunlock.h"
 #include "merge/mergejob.h"
 #include "merge/mergereport.h"
 #include "merge/outputplan.h"
+#include "pdf/pdfcomponent.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -83,6 +85,12 @@ void MainWindow::merge()
     }
 
     rememberFolder(RecentPlaces::Purpose::Output, outputPath);
+
+    // Files saved again since they were added are taken as they are now, by the plan as by the merge.
+    if (const auto pdf = PdfComponent::create()) {
+        for (const qsizetype row : reprobeChangedEntries(m_list, *pdf))
+            m_view->refreshRow(int(row));
+    }
 
     MergeProgressDialog dialog(m_prompts, this);
     dialog.m_outputPath = outputPath;

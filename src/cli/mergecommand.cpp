@@ -54,9 +54,28 @@ const char planExitUsage[] = "Exit status: 0 planned; 1 bad arguments; 2 a locke
 
 constexpr int notFinished = -1;
 
+// Far above any real list or options file, and small enough that reading one cannot exhaust memory.
+constexpr qint64 maxSettingsFileBytes = qint64(256) * 1024 * 1024;
+
 QString prefix(bool merge)
 {
     return merge ? QStringLiteral("vellumo-cli merge: ") : QStringLiteral("vellumo-cli plan: ");
+}
+
+// Why a list or options file cannot be read as one, or "": only regular files of a sane size are, so that a pipe
+// cannot keep the command waiting for ever nor a device feed it until memory runs out.
+QString settingsFileProblem(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("it does not exist");
+    if (!info.isFile())
+        return info.isDir() ? QStringLiteral("it is a folder") : QStringLiteral("it is not a regular file");
+    if (!info.isReadable())
+        return QStringLiteral("no permission to read it");
+    if (info.size() > maxSettingsFileBytes)
+        return QStringLiteral("it is larger than %1 MB").arg(maxSettingsFileBytes / (1024 * 1024));
+    return {};
 }
 
 // Builds the list in argument order: each input probed with its own method and password through one engine, each
@@ -71,6 +90,10 @@ int buildList(bool merge, const MergeArguments& arguments, MergeFileList& list, 
             // A list file made by hand may name its files relative to itself, so that it can travel with them.
             // They are probed from the list's folder and then kept with their full paths: the merge runs later,
             // from wherever the program was started.
+            if (const QString problem = settingsFileProblem(input.path); !problem.isEmpty()) {
+                err << prefix(merge) << "cannot read the list file " << input.path << ": " << problem << "\n";
+                return CliExit::Usage;
+            }
             const qsizetype first = list.size();
             const QString folder = QFileInfo(input.path).absolutePath();
             const QString previousCurrent = QDir::currentPath();
@@ -124,6 +147,30 @@ bool refuseLockedEntries(bool merge, const MergeFileList& list, QTextStream& err
     return locked;
 }
 
+// Reads --options. A file in which no section is one of the options' is refused rather than taken as all the
+// defaults; names this program does not know are told, since a mistyped key leaves its option at the default.
+bool loadOptionsFile(bool merge, const QString& path, MergeOptions& options, QTextStream& err)
+{
+    QString problem = settingsFileProblem(path);
+    const MergeOptions::FileReview review =
+        problem.isEmpty() ? MergeOptions::reviewFile(path) : MergeOptions::FileReview{};
+    if (problem.isEmpty() && !review.readable)
+        problem = QStringLiteral("it cannot be read");
+    if (problem.isEmpty() && !review.hasKnownSection)
+        problem = QStringLiteral("it holds none of the options' sections (such as [General] or [Security])");
+    if (problem.isEmpty() && !options.load(path))
+        problem = QStringLiteral("it cannot be read");
+    if (!problem.isEmpty()) {
+        err << prefix(merge) << "cannot use the options file " << path << ": " << problem << "\n";
+        return false;
+    }
+    for (const QString& section : review.unknownSections)
+        err << prefix(merge) << "warning: " << path << ": unknown section [" << section << "] ignored\n";
+    for (const QString& key : review.unknownKeys)
+        err << prefix(merge) << "warning: " << path << ": unknown key \"" << key << "\" ignored\n";
+    return true;
+}
+
 // Shared start of both commands: arguments, list, options. Returns notFinished when the command goes on.
 int prepare(bool merge, const QStringList& rawArguments, MergeArguments& arguments, MergeFileList& list,
             MergeOptions& options, const QList<QByteArray>& systemArguments = {})
@@ -142,12 +189,8 @@ int prepare(bool merge, const QStringList& rawArguments, MergeArguments& argumen
     for (const QString& warning : std::as_const(arguments.warnings))
         err << prefix(merge) << warning << "\n";
 
-    if (!arguments.optionsPath.isEmpty()) {
-        if (!QFileInfo(arguments.optionsPath).isFile() || !options.load(arguments.optionsPath)) {
-            err << prefix(merge) << "cannot read the options file " << arguments.optionsPath << "\n";
-            return CliExit::Usage;
-        }
-    }
+    if (!arguments.optionsPath.isEmpty() && !loadOptionsFile(merge, arguments.optionsPath, options, err))
+        return CliExit::Usage;
 
     const int built = buildList(merge, arguments, list, err);
     if (built != notFinished)
@@ -188,7 +231,12 @@ int runPlanCommand(const QStringList& rawArguments)
         return prepared;
 
     OutputPlan map;
-    planOutputPages(list, options, map);
+    QStringList problems;
+    planOutputPages(list, options, map, &problems);
+    QTextStream err(stderr);
+    for (const QString& problem : std::as_const(problems))
+        err << "vellumo-cli plan: " << problem << "\n";
+    err.flush();
     QTextStream out(stdout);
     for (const PlannedPage& page : std::as_const(map))
         out << page.entry << ' ' << page.page << '\n';
@@ -216,6 +264,10 @@ int runMergeCommand(const QStringList& rawArguments, const QList<QByteArray>& sy
         err << "vellumo-cli merge: the list is empty: nothing to merge\n";
         return CliExit::NoOutput;
     }
+
+    // Files saved again since they were probed are taken as they are now, by the plan as by the merge.
+    if (const auto pdf = PdfComponent::create())
+        reprobeChangedEntries(list, *pdf);
 
     MergeJob job;
     job.options = options;

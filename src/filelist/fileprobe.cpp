@@ -2,6 +2,7 @@
 
 #include "pdf/pdfcomponent.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -54,21 +55,48 @@ void clearMetadata(MergeFileItem& item)
     item.Keywords.clear();
 }
 
+QString specialFileReason(const QFileInfo& info)
+{
+    if (info.isDir())
+        return QCoreApplication::translate("FileProbe", "it is a folder, not a file");
+    return QCoreApplication::translate("FileProbe", "it is not a regular file (a pipe, socket or device)");
+}
+
+// A PDF that gives no page: added all the same, without a method, and saying why.
+void markUnreadable(MergeFileItem& item, const QString& reason, QString* reasonOut)
+{
+    if (reasonOut)
+        *reasonOut = reason;
+    clearMetadata(item);
+    item.FilePageCount = 0;
+    item.Method.Type = MergeMethodType::NotAvailable;
+    item.StateIcon = MergeFileItem::IconPdfUnreadable;
+    item.FileNote = unreadableNote(reason);
+}
+
 } // namespace
 
-int probeFile(const QString& password, const QString& path, MergeFileItem& item, PdfComponent& pdf)
+int probeFile(const QString& password, const QString& path, MergeFileItem& item, PdfComponent& pdf, QString* reason)
 {
+    item.ProbedFile = fileIdentityOf(path);
     item.FileSize = fileSizeOf(path);
     item.FilePath = path;
     item.FileName = fileNameOf(path);
 
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-        // Anything else is taken as a picture; whether it can be read shows only when it is merged. A multi-page
-        // TIFF gives a page for each of its images.
+        // Anything else is taken as a picture. A picture file is read as the merge will read it, with the same
+        // limits, so that one the merge would refuse is not shown as a page; a missing file, or one that holds no
+        // picture format at all, shows at the merge.
         item.FilePassword.clear();
         item.Accessible = 1;
         clearMetadata(item);
-        item.FilePageCount = std::max(pdf.ImagePageCount(path), 1);
+        if (QFileInfo(path).isFile() && pdf.CheckImageFile(path) == 0) {
+            markUnreadable(item, pdf.LastErrorText(), reason);
+            return 0;
+        }
+        if (item.StateIcon == MergeFileItem::IconPdfUnreadable)
+            item.FileNote.clear();
+        item.FilePageCount = std::max(pdf.ImagePageCount(path), 1); // a multi-page TIFF gives each of its images
         item.StateIcon = MergeFileItem::IconImage;
         return 1;
     }
@@ -76,7 +104,16 @@ int probeFile(const QString& password, const QString& path, MergeFileItem& item,
     // Opening a pipe or a device would wait for a writer that may never come; none of them holds a document.
     const QFileInfo info(path);
     const bool special = info.exists() && !info.isFile();
-    const int analysis = special ? 0 : pdf.AnalyseFile(path, password);
+    int analysis = special ? 0 : pdf.AnalyseFile(path, password);
+    bool openedWithoutPassword = false;
+    if (analysis == 0 && !special && !password.isEmpty() && pdf.LastErrorCode() == PdfErrorCode::NeedPassword) {
+        // A password meant for other files must not lock one that opens without any (one with only a
+        // permissions password, say).
+        analysis = pdf.AnalyseFile(path, QString());
+        openedWithoutPassword = analysis != 0;
+        if (analysis == 0 && pdf.LastErrorCode() != PdfErrorCode::NeedPassword)
+            analysis = pdf.AnalyseFile(path, password); // the first answer is the one to report
+    }
     if (analysis == 0) {
         if (!special && pdf.LastErrorCode() == PdfErrorCode::NeedPassword) {
             // The metadata a list file gave a locked entry is all there is to show for it, so it stays.
@@ -87,25 +124,38 @@ int probeFile(const QString& password, const QString& path, MergeFileItem& item,
         } else {
             item.FilePassword.clear();
             item.Accessible = 1;
-            clearMetadata(item);
-            item.FilePageCount = 0;
-            item.Method.Type = MergeMethodType::NotAvailable;
-            item.StateIcon = MergeFileItem::IconPdfUnreadable;
+            markUnreadable(item, special ? specialFileReason(info) : pdf.LastErrorText(), reason);
         }
         return 0;
     }
+    const std::int32_t pageCount = leadingNumber(pdf.GetAnalysisInfo(analysis, 9));
+    if (pageCount == 0) {
+        // Nothing to merge from it: shown and treated as a file that cannot be read, with its reason.
+        pdf.DeleteAnalysis(analysis);
+        item.FilePassword.clear();
+        item.Accessible = 1;
+        markUnreadable(item, QCoreApplication::translate("FileProbe", "the document has no page"), reason);
+        return 0;
+    }
 
+    // The reason a file could not be read no longer holds once it can.
+    if (item.StateIcon == MergeFileItem::IconPdfUnreadable)
+        item.FileNote.clear();
     // A file without encryption opens with any password; keeping one (a stale "Locked" from a list file, say)
     // would show it as unlocked with a password and hand that password to every later load.
     const bool encrypted = !pdf.GetAnalysisInfo(analysis, 8).isEmpty();
-    item.FilePassword = encrypted ? password : QString();
+    item.FilePassword = encrypted && !openedWithoutPassword ? password : QString();
     item.Accessible = 1;
     item.Author = pdf.GetAnalysisInfo(analysis, 2);
     item.Title = pdf.GetAnalysisInfo(analysis, 3);
     item.Subject = pdf.GetAnalysisInfo(analysis, 4);
     item.Keywords = pdf.GetAnalysisInfo(analysis, 5);
-    item.FilePageCount = leadingNumber(pdf.GetAnalysisInfo(analysis, 9));
+    item.FilePageCount = pageCount;
     item.StateIcon = MergeFileItem::IconPdfReady;
+    // The person should know the pages did not come the usual way.
+    const QString repaired = pdf.GetAnalysisInfo(analysis, 10);
+    if (!repaired.isEmpty())
+        item.FileNote = repaired;
     pdf.DeleteAnalysis(analysis);
     return 1;
 }
@@ -136,6 +186,27 @@ QString formatFileSize(std::uint64_t bytes)
     if (size < 1024.0)
         return QString::asprintf("%0.2f MB", size);
     return QString::asprintf("%0.2f GB", size / 1024.0);
+}
+
+QString unreadableNote(const QString& reason)
+{
+    return QCoreApplication::translate("FileProbe", "Cannot be read: %1").arg(reason);
+}
+
+QList<qsizetype> reprobeChangedEntries(MergeFileList& list, PdfComponent& pdf)
+{
+    QList<qsizetype> changed;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        MergeFileItem& item = list[i];
+        if (fileIdentityOf(item.FilePath) == item.ProbedFile)
+            continue;
+        // A locked entry's password text is only the word "Locked".
+        const QString password = item.Accessible ? item.FilePassword : QString();
+        probeFile(password, item.FilePath, item, pdf);
+        item.resetMixCursor(); // a reversed mix starts from the new last page
+        changed.append(i);
+    }
+    return changed;
 }
 
 int addPathsToList(MergeFileList& list, const QStringList& paths, AddPathsMode mode)

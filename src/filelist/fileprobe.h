@@ -10,14 +10,30 @@
 class PdfComponent;
 
 // Fills item from the file at path: size, names, and for a PDF its information, page count and lock state.
-// Returns 1 for an image or an analysed PDF, 0 when the PDF cannot be analysed (locked or unreadable).
+// Returns 1 for an image or an analysed PDF, 0 when the PDF cannot be analysed (locked or unreadable) or has no
+// page.
 //
-// Any path not ending in ".pdf" (in any case) is an image, whether or not it exists or can be read: a multi-page
-// TIFF has as many pages as images, any other picture (an unreadable one too) one page. A PDF
-// keeps the password in FilePassword only when the file is encrypted. A folder, pipe or device named like a PDF
-// is unreadable without being opened, and has size 0. FileNote, MixCursor, Modified, Comment and the method
-// (except for an unreadable PDF, which gets NotAvailable) are left as they were.
-int probeFile(const QString& password, const QString& path, MergeFileItem& item, PdfComponent& pdf);
+// Any path not ending in ".pdf" (in any case) is an image, whether or not it exists: a multi-page TIFF has as many
+// pages as images, any other picture one page; but a picture the merge would refuse (damaged, too large) is
+// unreadable, as a PDF is, with its reason. A PDF
+// keeps the password in FilePassword only when the file is encrypted and that password was needed: one that opens
+// without a password is never locked, whatever password is given. A folder, pipe or device named like a PDF is
+// unreadable without being opened, and has size 0. A PDF that cannot be read or has no page is unreadable; its
+// FileNote says why (unreadableNote), and that note goes again once the file can be read. A PDF whose pages had
+// to be recovered says so in FileNote. Otherwise FileNote, MixCursor, Modified, Comment and the method (except
+// for an unreadable PDF, which gets NotAvailable) are left as they were.
+// When it returns 0 for an unreadable PDF, `reason` (if given) receives why, in words.
+int probeFile(const QString& password, const QString& path, MergeFileItem& item, PdfComponent& pdf,
+              QString* reason = nullptr);
+
+// The "Information" text of a PDF entry that cannot be read or gives no page: "Cannot be read: " and the reason.
+QString unreadableNote(const QString& reason);
+
+// Probes again, each with the password that opened it, the entries whose file is no longer the one they were
+// probed from (another size, time or file): a file saved again after it was added may have other pages. Returns
+// the indices of the entries probed again. A merge starts with this, so that it and its plan take the files as
+// they are.
+QList<qsizetype> reprobeChangedEntries(MergeFileList& list, PdfComponent& pdf);
 
 // Whether dropping and the folder search accept the file: ".pdf", ".jpg", ".bmp", ".gif", ".png", ".tiff".
 bool isSupportedExtension(const QString& path);

@@ -43,33 +43,13 @@ QList<qsizetype> entryIndices(const ProfileFile& file, qsizetype count)
     return indices;
 }
 
-// The scrambled form keeps only the low byte of each character. A password with characters beyond that is also
-// stored as its UTF-8 bytes under a key of its own, which readers that do not know it pass over.
+// A password with characters beyond the low byte also goes under a key of its own (scrambleUnicodePassword).
 const QString kUnicodePasswordKey = QStringLiteral("FilePasswordUtf8");
 
-bool needsUnicodePassword(const QString& password)
-{
-    return std::any_of(password.begin(), password.end(), [](QChar c) { return c.unicode() > 0xFF; });
-}
-
-QString lowBytes(const QString& text)
-{
-    QString bytes = text;
-    for (QChar& c : bytes)
-        c = QChar(char16_t(c.unicode() & 0xFF));
-    return bytes;
-}
-
-// The whole password when the file has one that belongs with the scrambled one. An older file at the same path
-// may still hold the key for another entry: that one does not agree with the scrambled password and is ignored.
 QString readPassword(const ProfileFile& file, const QString& section)
 {
-    const QString scrambled = unscramblePassword(file.value(section, QStringLiteral("FilePassword")));
-    const QString stored = file.value(section, kUnicodePasswordKey);
-    if (stored.isEmpty())
-        return scrambled;
-    const QString unicode = QString::fromUtf8(unscramblePassword(stored).toLatin1());
-    return needsUnicodePassword(unicode) && lowBytes(unicode) == scrambled ? unicode : scrambled;
+    return unscrambleUnicodePassword(file.value(section, kUnicodePasswordKey),
+                                     unscramblePassword(file.value(section, QStringLiteral("FilePassword"))));
 }
 
 MergeFileItem readEntry(const ProfileFile& file, const QString& section)
@@ -122,9 +102,9 @@ bool saveList(const QString& path, const MergeFileList& list)
         file.setValue(section, QStringLiteral("Merge Method"), formatMergeMethod(item));
         file.setValue(section, QStringLiteral("Modified"), formatModified(item.Modified));
         file.setValue(section, QStringLiteral("Comment"), item.Comment);
-        if (needsUnicodePassword(item.FilePassword))
-            file.setValue(section, kUnicodePasswordKey,
-                          scramblePassword(QString::fromLatin1(item.FilePassword.toUtf8())));
+        const QString unicodePassword = scrambleUnicodePassword(item.FilePassword);
+        if (!unicodePassword.isEmpty())
+            file.setValue(section, kUnicodePasswordKey, unicodePassword);
     }
     // Written beside the target and renamed into place: a failed write leaves the old file whole.
     return file.save();

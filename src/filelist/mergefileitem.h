@@ -3,6 +3,8 @@
 #include "mergemethod.h"
 #include "modifiedtime.h"
 
+#include "platform/fileidentity.h"
+
 #include <QList>
 #include <QString>
 
@@ -30,6 +32,7 @@ struct MergeFileItem
     MergeMethod Method;
     std::int64_t Modified = defaultModifiedTime();
     QString Comment;
+    FileIdentity ProbedFile; // the file as it was when last probed; not stored in list files
 
     // Row images.
     enum StateIconValue : std::int32_t {

@@ -1,5 +1,7 @@
 #include "passwordscramble.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::uint32_t kMultiplier = 52845;
@@ -39,4 +41,36 @@ QString unscramblePassword(const QString& scrambled, std::uint16_t startValue)
         key = nextKey(key, cipher);
     }
     return password;
+}
+
+namespace {
+
+bool needsUnicodePassword(const QString& password)
+{
+    return std::any_of(password.begin(), password.end(), [](QChar c) { return c.unicode() > 0xFF; });
+}
+
+QString lowBytes(const QString& text)
+{
+    QString bytes = text;
+    for (QChar& c : bytes)
+        c = QChar(char16_t(c.unicode() & 0xFF));
+    return bytes;
+}
+
+} // namespace
+
+QString scrambleUnicodePassword(const QString& password, std::uint16_t startValue)
+{
+    if (!needsUnicodePassword(password))
+        return {};
+    return scramblePassword(QString::fromLatin1(password.toUtf8()), startValue);
+}
+
+QString unscrambleUnicodePassword(const QString& sideValue, const QString& unscrambled, std::uint16_t startValue)
+{
+    if (sideValue.isEmpty())
+        return unscrambled;
+    const QString unicode = QString::fromUtf8(unscramblePassword(sideValue, startValue).toLatin1());
+    return needsUnicodePassword(unicode) && lowBytes(unicode) == unscrambled ? unicode : unscrambled;
 }

@@ -17,3 +17,12 @@ inline constexpr std::uint16_t kPermissionsPasswordKey = 0x6B1D;
 QString scramblePassword(const QString& password, std::uint16_t startValue = kListPasswordKey);
 // The reverse of scramblePassword; a trailing odd letter is ignored.
 QString unscramblePassword(const QString& scrambled, std::uint16_t startValue = kListPasswordKey);
+
+// Passwords with characters beyond U+00FF lose them in the scrambled form, so files also keep such a password's
+// UTF-8 bytes, scrambled the same way, under a key of its own that older readers pass over. The value for that
+// key, or "" when the scrambled form keeps the password whole (the key is then not written).
+QString scrambleUnicodePassword(const QString& password, std::uint16_t startValue = kListPasswordKey);
+// The whole password: the one the side key holds when it agrees with the scrambled one (`unscrambled`), else
+// `unscrambled`. An older file may hold a side key that belongs to another password, which is then ignored.
+QString unscrambleUnicodePassword(const QString& sideValue, const QString& unscrambled,
+                                  std::uint16_t startValue = kListPasswordKey);

@@ -3,8 +3,10 @@
 #include "bookmarkoutline.h"
 #include "mergereport.h"
 #include "outputpasses.h"
+#include "paddingdocument.h"
 #include "sweeprules.h"
 
+#include "filelist/fileprobe.h"
 #include "pdf/pdfcomponent.h"
 #include "platform/productinfo.h"
 #include "platform/safeoutputfile.h"
@@ -18,9 +20,13 @@
 
 namespace {
 
-QString failureText(int code)
+// "Merged failed! Error code :101", as lists have always shown it, then why.
+QString failureText(int code, const QString& reason)
 {
-    return QCoreApplication::translate("MergeWorker", "Merged failed! Error code :") + QString::number(code);
+    QString text = QCoreApplication::translate("MergeWorker", "Merged failed! Error code :") + QString::number(code);
+    if (!reason.isEmpty())
+        text += QStringLiteral(" (") + reason + QLatin1Char(')');
+    return text;
 }
 
 QString engineReason(int code)
@@ -52,27 +58,40 @@ public:
 
     double m_defaultPageWidth = 0;
     double m_defaultPageHeight = 0;
-    int m_paddingDocument = 0; // loaded once for the whole job, 0 when it did not load
-    int m_counter = 0;         // pages added to the output so far
+    int m_paddingDocument = 0;    // loaded once for the whole job, 0 when it did not load
+    bool m_paddingMissed = false; // a padding file's pages were due but it gave none
+    int m_counter = 0;            // pages added to the output so far
     int m_failedEntries = 0;
     QList<int> m_failedIndexes;
     QList<int> m_firstOutputPage;
 
-    bool proceed() override { return m_worker.m_control.checkpoint(); }
+    bool proceed() override
+    {
+        m_engineReason.clear();
+        return m_worker.m_control.checkpoint();
+    }
 
     bool open(int, MergeFileItem& item) override
     {
         if (isPdfEntry(item)) {
             m_pdf.SetAdvancePassword(item.FilePassword);
             const int loaded = m_pdf.LoadFromFile(item.FilePath);
+            noteEngineReason();
             m_pdf.SetAdvancePassword(QString());
             if (loaded != 1)
                 return false;
             item.DocumentId = m_pdf.SelectedDocument();
+            // The pages are taken from the file as it is now, even if it changed after it was planned.
+            const int pages = m_pdf.PageCount();
+            if (pages != item.FilePageCount) {
+                item.FilePageCount = pages;
+                item.resetMixCursor();
+            }
             return item.DocumentId != 0;
         }
         m_pdf.CompressImages(1);
         item.ImageId = m_pdf.AddImageFromFile(item.FilePath, 0);
+        noteEngineReason();
         return item.ImageId != 0;
     }
 
@@ -82,6 +101,7 @@ public:
         m_pdf.SelectDocument(m_output);
         const int before = m_pdf.PageCount();
         const bool copied = m_pdf.CopyPageRanges(item.DocumentId, rangeText) == 1;
+        noteEngineReason();
         return keepAppended(index, before, copied);
     }
 
@@ -115,8 +135,10 @@ public:
             }
             return;
         }
-        if (m_paddingDocument == 0)
+        if (m_paddingDocument == 0) {
+            m_paddingMissed = true;
             return;
+        }
         const int before = m_pdf.PageCount();
         keepAppended(-1, before, m_pdf.MergeDocument(m_paddingDocument) == 1);
     }
@@ -139,21 +161,42 @@ public:
         emit m_worker.progressChanged(m_counter);
     }
 
-    void failed(int index, int code) override
+    void failed(int index, int code, const QString& reason) override
     {
         ++m_failedEntries;
         m_failedIndexes.append(index);
-        emit m_worker.entryReported(index, failureText(code), MergeFileItem::IconMergeFailed);
+        QString why = reason.isEmpty() ? m_engineReason : reason;
+        if (why.isEmpty())
+            why = unreadableReason(m_worker.m_job.items.at(index));
+        emit m_worker.entryReported(index, failureText(code, why), MergeFileItem::IconMergeFailed);
     }
 
 private:
+    // Keeps why the engine's last call failed, before a clean-up call clears it.
+    void noteEngineReason()
+    {
+        if (m_pdf.LastErrorCode() != PdfErrorCode::None)
+            m_engineReason = m_pdf.LastErrorText();
+    }
+
+    // Why an entry the rules knew to be unreadable is: its file is asked again, since the list keeps no reason.
+    QString unreadableReason(const MergeFileItem& item)
+    {
+        MergeFileItem probed = item;
+        QString reason;
+        probeFile(item.FilePassword, item.FilePath, probed, m_pdf, &reason);
+        return reason;
+    }
+
     // Appends a page showing page `page` (1-based) of the entry's image file: the image loaded when the entry was
     // opened for page 1, the others loaded as they are needed.
     bool addImagePage(MergeFileItem& item, int page)
     {
         const int image = page == 1 ? item.ImageId : m_pdf.AddImageFromFile(item.FilePath, page - 1);
-        if (image == 0 || m_pdf.SelectImage(image) != 1)
+        if (image == 0 || m_pdf.SelectImage(image) != 1) {
+            noteEngineReason();
             return false;
+        }
         // One pixel is one point at 300 dots per inch. Computed wide: a large image at a low resolution would
         // overflow 32 bits.
         const qint64 dpi = m_worker.m_job.options.imageDpi;
@@ -165,6 +208,7 @@ private:
             return false;
         if (m_pdf.SelectPage(added) != 1 || m_pdf.SetPageDimensions(width, height) != 1 ||
             m_pdf.DrawImage(0, height, width, height) != 1) {
+            noteEngineReason();
             m_pdf.DeletePages(added, 1);
             return false;
         }
@@ -195,6 +239,7 @@ private:
     MergeWorker& m_worker;
     PdfComponent& m_pdf;
     int m_output;
+    QString m_engineReason; // why the engine failed during the current visit
 };
 
 void MergeWorker::run()
@@ -256,13 +301,9 @@ void MergeWorker::runJob()
     sweeper.m_defaultPageWidth = pdf->PageWidth();
 
     const MergeOptions& options = m_job.options;
-    if (options.padOddDocuments && options.paddingType != 0 && !options.paddingFile.isEmpty()) {
-        pdf->SetAdvancePassword(options.paddingFilePassword);
-        if (pdf->LoadFromFile(options.paddingFile) == 1)
-            sweeper.m_paddingDocument = pdf->SelectedDocument();
-        pdf->SetAdvancePassword(QString());
-        pdf->SelectDocument(output);
-    }
+    QString paddingProblem;
+    sweeper.m_paddingDocument = loadPaddingDocument(options, *pdf, paddingProblem);
+    pdf->SelectDocument(output);
 
     emit progressRangeChanged(0, m_job.totalPages);
     emit progressChanged(0);
@@ -332,7 +373,9 @@ void MergeWorker::runJob()
         m_result.message = tr("%1. No output was written.").arg(passes.problems.last());
         return;
     }
-    m_result.problems = passes.problems;
+    if (sweeper.m_paddingMissed && !paddingProblem.isEmpty())
+        m_result.problems.append(paddingProblem);
+    m_result.problems += passes.problems;
     if (!bookmarksAllowed && bookmarksAsked(context))
         m_result.skipped << bookmarksNotAllowedText();
 

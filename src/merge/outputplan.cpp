@@ -1,5 +1,7 @@
 #include "outputplan.h"
 
+#include "optionproblems.h"
+#include "paddingdocument.h"
 #include "sweeprules.h"
 
 #include "pdf/pdfcomponent.h"
@@ -39,10 +41,13 @@ public:
         }
         for (int page = 1; page <= m_paddingPdfPages; ++page)
             m_map.append({PlannedPage::PaddingPdfPage, page});
+        m_paddingMissed = m_paddingMissed || m_paddingPdfPages == 0;
     }
 
+    bool m_paddingMissed = false; // a padding file's pages were due but it gives none
+
     void merged(int, bool) override {}
-    void failed(int, int) override {}
+    void failed(int, int, const QString&) override {}
 
 private:
     OutputPlan& m_map;
@@ -50,35 +55,32 @@ private:
     int m_paddingPdfPages;
 };
 
-int paddingPdfPageCount(const MergeOptions& options, PdfComponent& pdf)
-{
-    if (options.paddingFile.isEmpty())
-        return 0;
-    // The merge opens the padding file with its password, so the plan must too, or a protected padding file
-    // would count no pages here and all its pages in the output.
-    pdf.SetAdvancePassword(options.paddingFilePassword);
-    const int loaded = pdf.LoadFromFile(options.paddingFile);
-    pdf.SetAdvancePassword(QString());
-    if (loaded != 1)
-        return 0;
-    const int document = pdf.SelectedDocument();
-    const int pages = pdf.PageCount();
-    pdf.RemoveDocument(document);
-    return pages;
-}
-
 } // namespace
 
-int planOutputPages(const MergeFileList& list, const MergeOptions& options, OutputPlan& map)
+int planOutputPages(const MergeFileList& list, const MergeOptions& options, OutputPlan& map, QStringList* problems)
 {
     map.clear();
     int paddingPages = 0;
+    QString paddingProblem;
     if (options.padOddDocuments && options.paddingType != 0) {
-        if (auto pdf = PdfComponent::create())
-            paddingPages = paddingPdfPageCount(options, *pdf);
+        if (auto pdf = PdfComponent::create()) {
+            const int document = loadPaddingDocument(options, *pdf, paddingProblem);
+            if (document != 0) {
+                paddingPages = pdf->PageCount();
+                pdf->RemoveDocument(document);
+            }
+        }
     }
     MergeFileList working = list;
     PlanRecorder recorder(map, options, paddingPages);
     runSweeps(working, SweepSettings{options.imageDpi, options.padOddDocuments, options.firstTiffImageOnly}, recorder);
+    if (problems) {
+        problems->clear();
+        if (recorder.m_paddingMissed && !paddingProblem.isEmpty())
+            problems->append(paddingProblem);
+        const QString layoutProblem = pagesPerSheetProblem(options);
+        if (!layoutProblem.isEmpty())
+            problems->append(layoutProblem);
+    }
     return int(map.size());
 }

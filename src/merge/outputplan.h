@@ -4,6 +4,7 @@
 #include "options/mergeoptions.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -26,5 +27,7 @@ using OutputPlan = QList<PlannedPage>;
 // Runs the merge's page rules (sweeprules.h) over a copy of the list without opening any input, and rebuilds map
 // from scratch. Only a padding PDF is opened, with its password, to count its pages. The merge gives exactly these
 // pages in this order unless an input fails to load or changed since it was added. Returns the number of planned
-// output pages.
-int planOutputPages(const MergeFileList& list, const MergeOptions& options, OutputPlan& map);
+// output pages. `problems`, when given, receives the options the merge will report as not applied, in its words
+// (a padding file that gives no page, a pages-per-sheet count without a layout).
+int planOutputPages(const MergeFileList& list, const MergeOptions& options, OutputPlan& map,
+                    QStringList* problems = nullptr);

@@ -1,4 +1,5 @@
 #include "bookmarkoutline.h"
+#include "optionproblems.h"
 #include "outputpasses.h"
 #include "pagelayoutgeometry.h"
 #include "passdocument.h"
@@ -131,7 +132,7 @@ QString scalePages(const PassContext& context, QList<PageSpot>& spots)
 QString unusableChoice(const MergeOptions& options)
 {
     if (options.layoutType != 2)
-        return {};
+        return invalidPagesPerSheetReason(options);
     if (options.scalePercent <= 0)
         return QCoreApplication::translate("OutputPasses", "a scale of %1% leaves nothing to see")
             .arg(options.scalePercent);
@@ -146,8 +147,11 @@ QString unusableChoice(const MergeOptions& options)
 PassResult pageLayoutPass(const PassContext& context)
 {
     const MergeOptions& options = context.options;
-    if (!pageLayoutRebuildsPages(options))
-        return {};
+    if (!pageLayoutRebuildsPages(options)) {
+        // A count below two lays nothing out; one that has no layout was still asked for.
+        const QString problem = pagesPerSheetProblem(options);
+        return problem.isEmpty() ? PassResult{} : PassResult{PassStatus::Failed, problem};
+    }
 
     const bool scaling = options.layoutType == 2;
     const QString what = scaling

@@ -2,6 +2,7 @@
 
 #include "filelist/pagerange.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -65,6 +66,38 @@ QList<int> takeTurn(MergeFileItem& item)
         item.Finished = 1;
         return {};
     }
+}
+
+QString lockedReason()
+{
+    return QCoreApplication::translate("MergeWorker", "the file is locked: no password given opens it");
+}
+
+QString missingReason()
+{
+    return QCoreApplication::translate("MergeWorker", "the file does not exist");
+}
+
+QString noPageReason()
+{
+    return QCoreApplication::translate("MergeWorker", "the document has no page");
+}
+
+QString noMethodReason()
+{
+    return QCoreApplication::translate("MergeWorker", "no merge method is chosen for it");
+}
+
+QString imageDpiReason(int dpi)
+{
+    return QCoreApplication::translate("MergeWorker", "the image resolution %1 is below 1 dot per inch").arg(dpi);
+}
+
+QString emptyRangeReason(const MergeFileItem& item)
+{
+    return QCoreApplication::translate("MergeWorker", "the range \"%1\" names no page of this %n-page document",
+                                       nullptr, item.FilePageCount)
+        .arg(item.Method.RangeText);
 }
 
 bool waitsForPredecessor(const MergeFileList& list, qsizetype index)
@@ -133,17 +166,23 @@ bool runSweeps(MergeFileList& working, const SweepSettings& settings, SweepHandl
             const bool isPdf = isPdfEntry(item);
             if (!item.Accessible) {
                 item.Finished = 1;
-                handler.failed(i, MergeFailure::Locked);
+                handler.failed(i, MergeFailure::Locked, lockedReason());
                 continue;
             }
             if (!opened[size_t(index)]) {
                 opened[size_t(index)] = true;
                 // A PDF found unreadable when it was added, or a file gone since, is known not to give pages
                 // without trying it; the planner decides the same way, so the two agree.
-                const bool knownUnreadable = isPdf && item.StateIcon == MergeFileItem::IconPdfUnreadable;
-                if (knownUnreadable || !QFileInfo::exists(item.FilePath) || !handler.open(i, item)) {
+                const bool knownUnreadable = item.StateIcon == MergeFileItem::IconPdfUnreadable;
+                const bool missing = !QFileInfo::exists(item.FilePath);
+                if (knownUnreadable || missing || !handler.open(i, item)) {
                     item.Finished = 1;
-                    handler.failed(i, MergeFailure::CannotLoad);
+                    handler.failed(i, MergeFailure::CannotLoad, missing ? missingReason() : QString());
+                    continue;
+                }
+                if (isPdf && item.FilePageCount <= 0) {
+                    item.Finished = 1;
+                    handler.failed(i, MergeFailure::NoPages, noPageReason());
                     continue;
                 }
             }
@@ -158,13 +197,13 @@ bool runSweeps(MergeFileList& working, const SweepSettings& settings, SweepHandl
             }
             if (!isPdf && settings.imageDpi < 1) {
                 item.Finished = 1;
-                handler.failed(i, MergeFailure::NoImageSize);
+                handler.failed(i, MergeFailure::NoImageSize, imageDpiReason(settings.imageDpi));
                 continue;
             }
             if (!paged) {
                 if (!handler.addImagePages(i, item, {1})) {
                     item.Finished = 1;
-                    handler.failed(i, MergeFailure::CannotLoad);
+                    handler.failed(i, MergeFailure::CannotLoad, QString());
                     continue;
                 }
                 if (type != MergeMethodType::Repeat)
@@ -173,12 +212,17 @@ bool runSweeps(MergeFileList& working, const SweepSettings& settings, SweepHandl
                 continue;
             }
             const QList<int> pages = takeTurn(item);
+            if (pages.isEmpty() && (type == MergeMethodType::Range || type == MergeMethodType::NotAvailable)) {
+                handler.failed(i, MergeFailure::NoPages,
+                               type == MergeMethodType::Range ? emptyRangeReason(item) : noMethodReason());
+                continue;
+            }
             if (!pages.isEmpty()) {
                 const bool added = isPdf ? handler.addPdfPages(i, item, pages, rangeTextOf(pages))
                                          : handler.addImagePages(i, item, pages);
                 if (!added) {
                     item.Finished = 1;
-                    handler.failed(i, MergeFailure::CannotLoad);
+                    handler.failed(i, MergeFailure::CannotLoad, QString());
                     continue;
                 }
                 // The test is on the file's page count, not on the pages this visit took.

@@ -14,15 +14,17 @@
 // entries matters: a Repeat entry never finishes, so an entry waiting on one would wait for ever. The sweeps end
 // when every entry is finished or repeats.
 //
-// An entry that cannot give pages (locked, missing, unreadable, an image without a usable resolution) is finished
-// at its first visit and the sweep goes on with the next entry, whether the planner knew it in advance or the
-// worker found out by loading it, so that one bad file does not change the order of the others' pages.
+// An entry that cannot give pages (locked, missing, unreadable, without a page, a range naming no page of the
+// file, an image without a usable resolution) is finished at its first visit and the sweep goes on with the next
+// entry, whether the planner knew it in advance or the worker found out by loading it, so that one bad file does
+// not change the order of the others' pages. Every such entry is reported failed, with its reason.
 
-// Result codes shown as "Merged failed! Error code :<code>".
+// Result codes shown as "Merged failed! Error code :<code>", followed by the reason.
 namespace MergeFailure {
 inline constexpr int CannotLoad = 101;  // the file is missing, cannot be read, or its pages cannot be copied
 inline constexpr int Locked = 102;      // no password opens it
 inline constexpr int NoImageSize = 103; // an image cannot be given a page size (image resolution below 1)
+inline constexpr int NoPages = 104;     // the file has no page, or its range names none of its pages
 } // namespace MergeFailure
 
 // A multi-page TIFF gives its pages as a PDF does (its merge method and padding apply to them) unless only its
@@ -54,9 +56,10 @@ public:
     virtual bool addImagePages(int index, MergeFileItem& item, const QList<int>& pages) = 0;
     // Follows the pages of an odd-length PDF entry.
     virtual void addPadding(int index) = 0;
-    // One visit ended: merged (possibly with no pages, as a Range naming no page), or failed with a code.
+    // One visit ended: merged, or failed with a code and, when the rules know it, the reason in words (empty when
+    // the handler's own last call knows it better, as for a file that did not load).
     virtual void merged(int index, bool isImage) = 0;
-    virtual void failed(int index, int code) = 0;
+    virtual void failed(int index, int code, const QString& reason) = 0;
 };
 
 // Runs the sweeps over `working` (a copy: its MixCursor and Finished change). False when proceed() stopped them.

@@ -3,6 +3,8 @@
 #include "filelist/passwordscramble.h"
 #include "platform/profilefile.h"
 
+#include <QSet>
+
 #include <charconv>
 #include <cmath>
 #include <type_traits>
@@ -98,6 +100,12 @@ template <class Options, class Visitor> void visitKeys(Options& o, Visitor&& v)
     v("StartUp", "OpenSoftMode", o.openMode);
 }
 
+// Where a password beyond Latin-1 is kept whole beside its scrambled form (as list files do).
+QString unicodeKeyOf(const QString& passwordKey)
+{
+    return passwordKey + QStringLiteral("Utf8");
+}
+
 // Decimal text as the C library reads it: the longest leading number, 0 when there is none. A value that does
 // not fit a double also reads as 0, so no length turns infinite.
 double parseDecimal(const QString& text)
@@ -169,7 +177,8 @@ bool MergeOptions::load(const QString& path)
         else if constexpr (std::is_same_v<Field, QString>)
             field = text;
         else
-            field.text = unscramblePassword(text, field.startValue);
+            field.text = unscrambleUnicodePassword(file.value(sectionName, unicodeKeyOf(keyName)),
+                                                   unscramblePassword(text, field.startValue), field.startValue);
     });
     *this = loaded;
     return true;
@@ -194,6 +203,45 @@ bool MergeOptions::save(const QString& path) const
         else
             text = scramblePassword(field.text, field.startValue);
         ok = file.setValue(QString::fromLatin1(section), QString::fromLatin1(key), text) && ok;
+        if constexpr (std::is_same_v<Field, Scrambled<const QString>>) {
+            const QString unicode = scrambleUnicodePassword(field.text, field.startValue);
+            if (!unicode.isEmpty())
+                ok = file.setValue(QString::fromLatin1(section), unicodeKeyOf(QString::fromLatin1(key)), unicode) && ok;
+        }
     });
     return file.save() && ok;
+}
+
+MergeOptions::FileReview MergeOptions::reviewFile(const QString& path)
+{
+    FileReview review;
+    ProfileFile file(path);
+    review.readable = file.load();
+    if (!review.readable)
+        return review;
+
+    // Names are matched without regard to case, as reading does.
+    QSet<QString> sections;
+    QSet<QString> keys;
+    const MergeOptions defaults;
+    visitKeys(defaults, [&](const char* section, const char* key, const auto& field) {
+        const QString sectionName = QString::fromLatin1(section).toLower();
+        const QString keyName = QString::fromLatin1(key).toLower();
+        sections.insert(sectionName);
+        keys.insert(sectionName + QLatin1Char('\n') + keyName);
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field)>, Scrambled<const QString>>)
+            keys.insert(sectionName + QLatin1Char('\n') + unicodeKeyOf(keyName).toLower());
+    });
+    for (const QString& section : file.sections()) {
+        if (!sections.contains(section.toLower())) {
+            review.unknownSections.append(section);
+            continue;
+        }
+        review.hasKnownSection = true;
+        for (const QString& key : file.keys(section)) {
+            if (!keys.contains(section.toLower() + QLatin1Char('\n') + key.toLower()))
+                review.unknownKeys.append(section + QLatin1Char('/') + key);
+        }
+    }
+    return review;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Every output option of a merge, with its default. A plain value: the options sheet and every merge job work
 // on their own copy. Lengths are in inches; colours hold red in the low byte, then green, then blue.
@@ -95,6 +96,17 @@ struct MergeOptions
     bool load(const QString& path);
     // Replaces the file with the record's values. False when it could not be written (the old file then stays).
     bool save(const QString& path) const;
+
+    // What an options file holds beside the keys this program reads, so that a mistyped key or a wrong file can
+    // be named instead of silently leaving an option at its default.
+    struct FileReview
+    {
+        bool readable = false;
+        bool hasKnownSection = false; // false: nothing in the file is an option (not an options file)
+        QStringList unknownSections;
+        QStringList unknownKeys; // "Section/Key", for keys of known sections
+    };
+    static FileReview reviewFile(const QString& path);
 
     bool operator==(const MergeOptions&) const = default;
 };

@@ -4,6 +4,8 @@
 
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include <QCoreApplication>
+
 namespace pdfengine {
 
 namespace {
@@ -88,7 +90,8 @@ int PdfComponent::AnalyseFile(const QString& path, const QString& password)
         pdfengine::Analysis analysis;
         {
             // The QPDF (and with it the file) goes away at the end of this block.
-            std::shared_ptr<QPDF> pdf = pdfengine::openPdf(path, password);
+            int recovered = 0;
+            std::shared_ptr<QPDF> pdf = pdfengine::openPdf(path, password, &recovered);
             analysis.items[1] = QString::fromStdString(pdf->getPDFVersion());
             QPDFObjectHandle info = pdf->getTrailer().getKey("/Info");
             if (info.isDictionary()) {
@@ -99,6 +102,12 @@ int PdfComponent::AnalyseFile(const QString& path, const QString& password)
             }
             analysis.items[8] = pdfengine::encryptionInWords(*pdf);
             analysis.items[9] = QString::number(QPDFPageDocumentHelper(*pdf).getAllPages().size());
+            if (recovered > 0) {
+                analysis.items[10] = QCoreApplication::translate(
+                    "PdfComponent",
+                    "The file has no usable page tree; %n page(s) found in it were taken in file order.", nullptr,
+                    recovered);
+            }
         }
         const int handle = d->newHandle();
         d->analyses.analyses.emplace(handle, std::move(analysis));
@@ -110,7 +119,7 @@ QString PdfComponent::GetAnalysisInfo(int analysis, int item)
 {
     return d->guard(QString(), [&] {
         auto found = d->analyses.analyses.find(analysis);
-        if (found == d->analyses.analyses.end() || item < 1 || item > 9) {
+        if (found == d->analyses.analyses.end() || item < 1 || item > 10) {
             pdfengine::fail(PdfErrorCode::BadArgument);
         }
         return found->second.items[static_cast<size_t>(item)];

@@ -7,11 +7,11 @@
 
 namespace pdfengine {
 
-// The facts AnalyseFile recorded about one file, by GetAnalysisInfo item (1..9). The file itself
+// The facts AnalyseFile recorded about one file, by GetAnalysisInfo item (1..10). The file itself
 // is closed once they are read.
 struct Analysis
 {
-    std::array<QString, 10> items;
+    std::array<QString, 11> items;
 };
 
 struct AnalysisState

@@ -21,6 +21,10 @@ namespace pdfengine {
 
 class ReopeningFileSource;
 
+// The size of a page nothing else gives a size to: A4 portrait, in points.
+inline constexpr double kDefaultPageWidth = 595.28;
+inline constexpr double kDefaultPageHeight = 841.89;
+
 // A page of some loaded document: the document's QPDF (by its unique id) and the page object.
 using SourcePage = std::pair<unsigned long long, QPDFObjGen>;
 

@@ -28,8 +28,8 @@ using pdfengine::fail;
 
 namespace {
 
-constexpr double defaultWidth = 595.28;
-constexpr double defaultHeight = 841.89;
+constexpr double defaultWidth = pdfengine::kDefaultPageWidth;
+constexpr double defaultHeight = pdfengine::kDefaultPageHeight;
 
 QPDFObjectHandle boxFor(double width, double height)
 {
@@ -63,15 +63,15 @@ template <typename Copy> void copyChecked(PdfComponent::Impl& d, Document& to, D
         if (document->source) {
             try {
                 document->source->verify();
-            } catch (const std::exception&) {
-                fail(PdfErrorCode::CannotRead);
+            } catch (const std::exception& error) {
+                fail(PdfErrorCode::CannotRead, pdfengine::describeLibraryError(error));
             }
         }
     }
     const auto failuresBefore = d.sourcePool ? d.sourcePool->failures() : 0;
     copy();
     if (d.sourcePool && d.sourcePool->failures() != failuresBefore) {
-        fail(PdfErrorCode::CannotRead);
+        fail(PdfErrorCode::CannotRead, pdfengine::describeChangedSource());
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,7 +24,8 @@ namespace pdfengine {
 
 class SourcePool;
 
-// Leaves an engine method with the given LastErrorCode; caught at the method boundary.
+// Leaves an engine method with the given LastErrorCode and, when known, the reason in words for
+// LastErrorText(); caught at the method boundary.
 struct EngineError
 {
     int code;
@@ -34,6 +36,19 @@ struct EngineError
 {
     throw EngineError{code, text};
 }
+
+// The general description of an error code, used when a failure knows nothing more specific.
+QString describeErrorCode(int code);
+
+// The reason a library exception gives, without the file name the caller already shows: the
+// message, then the object and offset it concerns ("unable to find trailer (offset 1289)").
+QString describeLibraryError(const std::exception& error);
+
+// A document's source file changed or vanished after it was loaded, so its pages cannot be read.
+QString describeChangedSource();
+
+// Why `path` cannot be opened for reading: missing, a folder, a pipe or device, no permission.
+QString describeUnreadableFile(const QString& path);
 
 // Text of a QString as qpdf takes it (UTF-8 for text strings, passwords, file names).
 inline std::string utf8(const QString& text)
@@ -46,7 +61,7 @@ inline std::string utf8(const QString& text)
 struct PdfComponent::Impl
 {
     int lastError = 0;
-    QString lastErrorText;
+    QString lastErrorText; // the reason of the last failure, empty after a success
     int nextHandle = 1;
     int newHandle() { return nextHandle++; }
 
@@ -72,9 +87,10 @@ struct PdfComponent::Impl
     // The document with this handle, or EngineError 3.
     pdfengine::Document& document(int handle);
 
-    // Runs one method body: success sets LastErrorCode 0; EngineError sets its code; anything else
-    // the libraries throw is turned into a failure (code 2 for damaged data, 3 otherwise) and
-    // `failure` is returned.
+    // Runs one method body: success sets LastErrorCode 0 and clears the reason; EngineError sets its
+    // code and reason; anything else the libraries throw is turned into a failure (code 7 for memory
+    // running out, 2 for damaged data, 3 otherwise) keeping the library's message, and `failure` is
+    // returned.
     template <typename Result, typename Body> Result guard(Result failure, Body&& body);
 };
 

@@ -2,8 +2,6 @@
 
 // The boundary of every engine method: no exception leaves it.
 
-#include <qpdf/QPDFExc.hh>
-
 #include <new>
 #include <stdexcept>
 
@@ -13,20 +11,20 @@ template <typename Result, typename Body> Result PdfComponent::Impl::guard(Resul
     try {
         Result result = body();
         lastError = PdfErrorCode::None;
+        lastErrorText.clear();
         return result;
     } catch (const pdfengine::EngineError& error) {
         lastError = error.code;
-        lastErrorText = error.text;
-    } catch (const QPDFExc& error) {
-        lastError = PdfErrorCode::NotPdf;
-        lastErrorText = QString::fromStdString(error.what());
+        lastErrorText = error.text.isEmpty() ? pdfengine::describeErrorCode(error.code) : error.text;
     } catch (const std::bad_alloc&) {
-        lastError = PdfErrorCode::NotPdf;
+        lastError = PdfErrorCode::OutOfMemory;
+        lastErrorText = pdfengine::describeErrorCode(PdfErrorCode::OutOfMemory);
     } catch (const std::exception& error) {
         lastError = PdfErrorCode::NotPdf;
-        lastErrorText = QString::fromStdString(error.what());
+        lastErrorText = pdfengine::describeLibraryError(error);
     } catch (...) {
         lastError = PdfErrorCode::BadArgument;
+        lastErrorText = pdfengine::describeErrorCode(PdfErrorCode::BadArgument);
     }
     return failure;
 }

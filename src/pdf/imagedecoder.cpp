@@ -5,6 +5,7 @@
 #include <qpdf/Pl_Buffer.hh>
 #include <qpdf/Pl_Flate.hh>
 
+#include <QCoreApplication>
 #include <QIODevice>
 
 #include <algorithm>
@@ -157,7 +158,12 @@ void checkImageSize(std::int64_t width, std::int64_t height)
     }
     // Each side is below 2^32 in every format we read, so the product cannot overflow.
     if (width * height > kMaxImagePixels) {
-        fail(PdfErrorCode::ImageTooLarge);
+        fail(PdfErrorCode::ImageTooLarge,
+             QCoreApplication::translate("PdfComponent",
+                                         "the image is %1 x %2 pixels, more than the %3 pixels that can be merged")
+                 .arg(width)
+                 .arg(height)
+                 .arg(kMaxImagePixels));
     }
 }
 
@@ -267,7 +273,8 @@ DecodedImage decodeImage(const QByteArray& bytes, bool compress, int page)
     case ImageFormat::Unknown:
         break;
     }
-    fail(PdfErrorCode::NotPdf);
+    fail(PdfErrorCode::NotPdf,
+         QCoreApplication::translate("PdfComponent", "not a PDF, JPEG, PNG, GIF, BMP or TIFF file"));
 }
 
 DecodedImage decodeImage(QIODevice& device, bool compress, int page)

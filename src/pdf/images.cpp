@@ -5,6 +5,7 @@
 #include "pdf/pagecanvas.h"
 #include "pdf/pageresource.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -94,15 +95,37 @@ void openImageFile(const QString& path, QFile& file)
 {
     QFileInfo info(path);
     if (path.isEmpty() || !info.isFile() || !info.isReadable()) {
-        fail(PdfErrorCode::CannotRead);
+        fail(PdfErrorCode::CannotRead, pdfengine::describeUnreadableFile(path));
     }
     if (info.size() > kMaxImageFileBytes) {
-        fail(PdfErrorCode::ImageTooLarge);
+        fail(PdfErrorCode::ImageTooLarge,
+             QCoreApplication::translate("PdfComponent", "the image file is larger than %1 MB")
+                 .arg(kMaxImageFileBytes / (1024 * 1024)));
     }
     file.setFileName(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        fail(PdfErrorCode::CannotRead);
+        fail(PdfErrorCode::CannotRead, file.errorString());
     }
+}
+
+// Decodes page `page` of the open image file with every limit the engine applies; damaged data is code 2 with a
+// reason.
+pdfengine::DecodedImage decodeImageFile(QFile& file, bool compress, int page)
+{
+    pdfengine::DecodedImage picture;
+    try {
+        picture = pdfengine::decodeImage(file, compress, page);
+    } catch (const pdfengine::EngineError& error) {
+        if (error.code == PdfErrorCode::NotPdf && error.text.isEmpty()) {
+            fail(PdfErrorCode::NotPdf,
+                 QCoreApplication::translate("PdfComponent", "the image data is damaged or cannot be decoded"));
+        }
+        throw;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        fail(PdfErrorCode::CannotRead, file.errorString());
+    }
+    return picture;
 }
 
 } // namespace
@@ -116,10 +139,7 @@ int PdfComponent::AddImageFromFile(const QString& path, int options)
         QFile file;
         openImageFile(path, file);
         pdfengine::LoadedImage loaded;
-        loaded.picture = pdfengine::decodeImage(file, d->images.compress, options);
-        if (file.error() != QFileDevice::NoError) {
-            fail(PdfErrorCode::CannotRead);
-        }
+        loaded.picture = decodeImageFile(file, d->images.compress, options);
         const int handle = d->newHandle();
         d->images.images.emplace(handle, std::move(loaded));
         d->images.selected = handle;
@@ -137,6 +157,19 @@ int PdfComponent::ImagePageCount(const QString& path)
             fail(PdfErrorCode::NotPdf);
         }
         return format == pdfengine::ImageFormat::Tiff ? pdfengine::tiffPageCount(file) : 1;
+    });
+}
+
+int PdfComponent::CheckImageFile(const QString& path)
+{
+    return d->guard(0, [&] {
+        QFile file;
+        openImageFile(path, file);
+        if (pdfengine::sniffImageFormat(file.peek(32)) == pdfengine::ImageFormat::Unknown) {
+            return 2;
+        }
+        decodeImageFile(file, false, 0);
+        return 1;
     });
 }
 

@@ -32,14 +32,14 @@ int PdfComponent::LastErrorCode()
     return d->lastError;
 }
 
-void PdfComponent::setSaveProgress(std::function<bool(int percent)> report)
-{
-    d->saveProgress = std::move(report);
-}
-
 QString PdfComponent::LastErrorText()
 {
     return d->lastErrorText;
+}
+
+void PdfComponent::setSaveProgress(std::function<bool(int percent)> report)
+{
+    d->saveProgress = std::move(report);
 }
 
 int PdfComponent::SetAdvancePassword(const QString& password)

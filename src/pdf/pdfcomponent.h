@@ -28,6 +28,9 @@ public:
 
     // Analysis and direct access (rendering)
     int AnalyseFile(const QString& path, const QString& password);
+    // Items 1..9 as the callers know them; item 10 says in words what had to be repaired for the
+    // file to give its pages ("" when nothing), as when its page tree was lost and the pages were
+    // gathered from the file in their order.
     QString GetAnalysisInfo(int analysis, int item);
     int DeleteAnalysis(int analysis);
     // A file opened for rendering accepts the same passwords as LoadFromFile (404 otherwise). The
@@ -99,6 +102,10 @@ public:
     // some carry), 1 for any other picture. Reads the header and a TIFF's directories only. 0 with
     // code 1 when the file cannot be read, 2 when it is no picture the engine reads.
     int ImagePageCount(const QString& path);
+    // Reads the image as AddImageFromFile does, with the same limits, and keeps nothing: 1 when it would be
+    // added (its first page); 2 when the content is no picture format at all (AddImageFromFile would fail with code 2);
+    // else 0 with the code and reason AddImageFromFile gives (too large, damaged, unreadable).
+    int CheckImageFile(const QString& path);
     int SelectImage(int image);
     int ImageWidth();
     int ImageHeight();
@@ -130,8 +137,9 @@ public:
     int Decrypt();
     int SetAdvancePassword(const QString& password);
     int LastErrorCode();
-    // Why the last call failed, in words for a person (the library's or the system's message); may be empty
-    // when the code says all there is; empty after a success.
+    // Why the last call failed, in words for a person: the library's message or the system's error
+    // ("No such file or directory", "damaged cross-reference table (offset 1289)"); empty after a
+    // success. Callers show it after their own text.
     QString LastErrorText();
 
     struct Impl;
@@ -149,5 +157,7 @@ inline constexpr int BadArgument = 3;     // nothing selected, unknown handle, a
 inline constexpr int CannotWrite = 4;     // the file cannot be written
 inline constexpr int ImageTooLarge = 5;   // more pixels than the engine accepts
 inline constexpr int FontUnavailable = 6; // no such installed font, or it may not be embedded
+inline constexpr int OutOfMemory = 7;     // memory ran out while reading or writing
+inline constexpr int Certificate = 8;     // protected with a certificate (public-key security)
 inline constexpr int NeedPassword = 404;  // encrypted, and the password does not open it
 } // namespace PdfErrorCode

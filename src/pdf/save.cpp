@@ -108,8 +108,8 @@ int PdfComponent::SaveToFile(const QString& path)
         if (document.source) {
             try {
                 document.source->verify();
-            } catch (const std::exception&) {
-                pdfengine::fail(PdfErrorCode::CannotRead);
+            } catch (const std::exception& error) {
+                pdfengine::fail(PdfErrorCode::CannotRead, pdfengine::describeLibraryError(error));
             }
         }
         pdfengine::settleLinks(document);
@@ -153,7 +153,7 @@ int PdfComponent::SaveToFile(const QString& path)
         }
         // qpdf turns unreadable stream data into a warning and writes what it has: never keep that.
         if (d->sourcePool && d->sourcePool->failures() != failuresBefore) {
-            pdfengine::fail(PdfErrorCode::CannotRead);
+            pdfengine::fail(PdfErrorCode::CannotRead, pdfengine::describeChangedSource());
         }
         // Documents still read from the file about to be replaced keep it open, so the rename
         // cannot pull their data away.

@@ -596,7 +596,7 @@ private slots:
         QTest::addColumn<QString>("note");
         // The file went away after it was added: nothing can be taken.
         QTest::newRow("nothing to take") << true << "out.pdf" << QMessageBox::Warning << "no output was written"
-                                         << "Merged failed! Error code :101";
+                                         << "Merged failed! Error code :101 (the file does not exist)";
         QTest::newRow("folder cannot be written")
             << false << "missing-folder/out.pdf" << QMessageBox::Critical << "Cannot write in the folder" << "";
     }
@@ -675,14 +675,15 @@ private slots:
         QVERIFY(h.script().unexpected().isEmpty());
         QCOMPARE(texts(h.script().asked()),
                  QStringList({QStringLiteral("Save As"),
-                              QStringLiteral("The output was written, but 2 of 4 files could not be merged and 1 file "
-                                             "gave no page.\nNot merged: f2.pdf, f4.pdf\nNo page taken from: "
-                                             "f3.pdf\n\nDo you want to see them in the list?"),
+                              QStringLiteral("The output was written, but 3 of 4 files could not be merged.\nNot "
+                                             "merged: f2.pdf, f3.pdf, f4.pdf\n\nDo you want to see them in the list?"),
                               kOpenFolder}));
         QCOMPARE(h.script().asked().at(1).icon, QMessageBox::Warning);
         QCOMPARE(testsupport::pageCount(output), 2);
         QCOMPARE(h.view()->selectedRows(), QList<int>({1, 2, 3}));
-        QCOMPARE(h.list.at(2).FileNote, QStringLiteral("Not merged: the range names no page of this file"));
+        QCOMPARE(
+            h.list.at(2).FileNote,
+            QStringLiteral("Merged failed! Error code :104 (the range \"9\" names no page of this 2-page document)"));
         QCOMPARE(rowImages(h.view()).at(2), int(MergeFileItem::IconMergeFailed));
         // The results can be read without scrolling, beside the names.
         QTableView* table = h.view()->listView();

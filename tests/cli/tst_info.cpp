@@ -62,10 +62,20 @@ private slots:
             << 0;
         QTest::newRow("missing picture is listed but not readable")
             << QStringList{"gone.png"} << QList<QStringList>{row("gone.png", "1", "Whole", "", "0 bytes")} << 3;
+        // A file that gives nothing says why in the Information column.
+        const auto unreadable = [&row](const QString& name, const QString& size, const QString& reason) {
+            QStringList fields = row(name, "0", "N/A", "", size);
+            fields.last() = QStringLiteral("Cannot be read: ") + reason;
+            return fields;
+        };
         QTest::newRow("unreadable pdf") << QStringList{"broken.pdf"}
-                                        << QList<QStringList>{row("broken.pdf", "0", "N/A", "", "25 bytes")} << 3;
+                                        << QList<QStringList>{unreadable(
+                                               "broken.pdf", "25 bytes",
+                                               "unable to find trailer dictionary while recovering damaged file")}
+                                        << 3;
         QTest::newRow("missing pdf") << QStringList{"gone.pdf"}
-                                     << QList<QStringList>{row("gone.pdf", "0", "N/A", "", "0 bytes")} << 3;
+                                     << QList<QStringList>{unreadable("gone.pdf", "0 bytes", "the file does not exist")}
+                                     << 3;
         QTest::newRow("locked") << QStringList{"locked.pdf"}
                                 << QList<QStringList>{row("locked.pdf", "Unknown", "N/A", "Locked", "*")} << 3;
         QTest::newRow("password opens it") << QStringList{"--password", "open sesame", "locked.pdf"}

@@ -334,15 +334,21 @@ private slots:
                                     << QStringList{"Merged OK", "Merged OK"} << QString("wrote");
         QTest::newRow("a picture fails, the rest is written")
             << QStringList{"c.pdf", "bad.jpg", "r.pdf"} << 3 << true
-            << QStringList{"Merged OK", "Merged failed! Error code :101", "Merged OK"} << QString("wrote");
+            << QStringList{"Merged OK", "Merged failed! Error code :101 (not a PDF, JPEG, PNG, GIF, BMP or TIFF file)",
+                           "Merged OK"}
+            << QString("wrote");
         QTest::newRow("an unreadable pdf fails, the rest is written")
             << QStringList{"broken.pdf", "r.pdf"} << 3 << true
-            << QStringList{"Merged failed! Error code :101", "Merged OK"} << QString("wrote");
+            << QStringList{"Merged failed! Error code :101 (unable to find trailer dictionary while recovering damaged "
+                           "file)",
+                           "Merged OK"}
+            << QString("wrote");
         QTest::newRow("an option cannot be applied")
             << QStringList{"--options", "bad-font.ini", "r.pdf"} << 3 << true << QStringList{"Merged OK"}
             << QString("Page numbers were not added");
         QTest::newRow("nothing could be added")
-            << QStringList{"bad.jpg"} << 2 << false << QStringList{"Merged failed! Error code :101"} << QString();
+            << QStringList{"bad.jpg"} << 2 << false
+            << QStringList{"Merged failed! Error code :101 (not a PDF, JPEG, PNG, GIF, BMP or TIFF file)"} << QString();
         QTest::newRow("locked input is refused by name")
             << QStringList{"c.pdf", "locked.pdf"} << 2 << false << QStringList{}
             << QString("locked.pdf: This file is locked.");

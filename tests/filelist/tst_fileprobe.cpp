@@ -68,6 +68,8 @@ private slots:
         QVERIFY(testsupport::writeFixture(path(QStringLiteral("restricted.pdf")), restricted));
 
         QVERIFY(testsupport::writeBytes(path(QStringLiteral("garbage.pdf")), QByteArray(100, 'x')));
+        QVERIFY(
+            testsupport::writeBytes(path(QStringLiteral("fake.png")), QByteArray("\x89PNG\r\n\x1a\nthen no picture")));
         QVERIFY(testsupport::writeJpeg(path(QStringLiteral("photo.jpg")), testsupport::quadrantPicture(8, 6)));
         const QImage picture = testsupport::quadrantPicture(8, 6);
         QVERIFY(testsupport::writeTiffPages(path(QStringLiteral("scan.tiff")), {picture, picture, picture}, true));
@@ -87,31 +89,40 @@ private slots:
         QTest::addColumn<QString>("storedPassword");
         QTest::addColumn<QString>("title"); // "old" is what the entry held before the probe
         QTest::addColumn<int>("method");
+        QTest::addColumn<QString>("note"); // how FileNote starts after the probe; "" when it is left as it was
 
         const int own = int(MergeMethodType::Range); // the method the entry held, kept unless the file is unreadable
         const int na = int(MergeMethodType::NotAvailable);
-        QTest::newRow("pdf") << "plain.pdf" << "" << 1 << 3 << 0 << 1 << "" << "T" << own;
-        QTest::newRow("upper-case extension") << "UPPER.PDF" << "" << 1 << 3 << 0 << 1 << "" << "T" << own;
+        QTest::newRow("pdf") << "plain.pdf" << "" << 1 << 3 << 0 << 1 << "" << "T" << own << "";
+        QTest::newRow("upper-case extension") << "UPPER.PDF" << "" << 1 << 3 << 0 << 1 << "" << "T" << own << "";
         QTest::newRow("pdf with a longer extension is an image")
-            << "plain.pdf.bak" << "" << 1 << 1 << 6 << 1 << "" << "" << own;
-        QTest::newRow("picture") << "photo.jpg" << "x" << 1 << 1 << 6 << 1 << "" << "" << own;
-        QTest::newRow("missing picture") << "gone.png" << "" << 1 << 1 << 6 << 1 << "" << "" << own;
+            << "plain.pdf.bak" << "" << 1 << 1 << 6 << 1 << "" << "" << own << "";
+        QTest::newRow("picture") << "photo.jpg" << "x" << 1 << 1 << 6 << 1 << "" << "" << own << "";
+        QTest::newRow("missing picture") << "gone.png" << "" << 1 << 1 << 6 << 1 << "" << "" << own << "";
         QTest::newRow("multi-page tiff: a page per image, not its preview")
-            << "scan.tiff" << "" << 1 << 3 << 6 << 1 << "" << "" << own;
-        QTest::newRow("animated gif: one page") << "moving.gif" << "" << 1 << 1 << 6 << 1 << "" << "" << own;
+            << "scan.tiff" << "" << 1 << 3 << 6 << 1 << "" << "" << own << "";
+        QTest::newRow("animated gif: one page") << "moving.gif" << "" << 1 << 1 << 6 << 1 << "" << "" << own << "";
         QTest::newRow("locked keeps its metadata")
-            << "locked.pdf" << "" << 0 << -1 << 3 << 0 << "Locked" << "old" << own;
+            << "locked.pdf" << "" << 0 << -1 << 3 << 0 << "Locked" << "old" << own << "";
         QTest::newRow("locked, wrong password")
-            << "locked.pdf" << "nope" << 0 << -1 << 3 << 0 << "Locked" << "old" << own;
-        QTest::newRow("locked, user password") << "locked.pdf" << "user" << 1 << 4 << 0 << 1 << "user" << "T" << own;
-        QTest::newRow("locked, owner password") << "locked.pdf" << "owner" << 1 << 4 << 0 << 1 << "owner" << "T" << own;
+            << "locked.pdf" << "nope" << 0 << -1 << 3 << 0 << "Locked" << "old" << own << "";
+        QTest::newRow("locked, user password")
+            << "locked.pdf" << "user" << 1 << 4 << 0 << 1 << "user" << "T" << own << "";
+        QTest::newRow("locked, owner password")
+            << "locked.pdf" << "owner" << 1 << 4 << 0 << 1 << "owner" << "T" << own << "";
         QTest::newRow("encrypted without user password")
-            << "restricted.pdf" << "" << 1 << 3 << 0 << 1 << "" << "T" << own;
+            << "restricted.pdf" << "" << 1 << 3 << 0 << 1 << "" << "T" << own << "";
         QTest::newRow("password not needed is not kept")
-            << "plain.pdf" << "Locked" << 1 << 3 << 0 << 1 << "" << "T" << own;
-        QTest::newRow("damaged pdf") << "garbage.pdf" << "" << 0 << 0 << 5 << 1 << "" << "" << na;
-        QTest::newRow("missing pdf") << "gone.pdf" << "pw" << 0 << 0 << 5 << 1 << "" << "" << na;
-        QTest::newRow("folder named like a pdf") << "folder.pdf" << "" << 0 << 0 << 5 << 1 << "" << "" << na;
+            << "plain.pdf" << "Locked" << 1 << 3 << 0 << 1 << "" << "T" << own << "";
+        QTest::newRow("damaged pdf") << "garbage.pdf" << "" << 0 << 0 << 5 << 1 << "" << "" << na << "Cannot be read: ";
+        QTest::newRow("missing pdf") << "gone.pdf" << "pw" << 0 << 0 << 5 << 1 << "" << "" << na
+                                     << "Cannot be read: the file does not exist";
+        QTest::newRow("folder named like a pdf")
+            << "folder.pdf" << "" << 0 << 0 << 5 << 1 << "" << "" << na << "Cannot be read: it is a folder, not a file";
+        QTest::newRow("picture the merge would refuse")
+            << "fake.png" << "" << 0 << 0 << 5 << 1 << "" << "" << na << "Cannot be read: the image data is damaged";
+        QTest::newRow("permissions password only, another password given")
+            << "restricted.pdf" << "nope" << 1 << 3 << 0 << 1 << "" << "T" << own << "";
     }
 
     void probe()
@@ -125,6 +136,7 @@ private slots:
         QFETCH(QString, storedPassword);
         QFETCH(QString, title);
         QFETCH(int, method);
+        QFETCH(QString, note);
 
         MergeFileItem item;
         item.Title = item.Author = item.Subject = item.Keywords = QStringLiteral("old");
@@ -152,13 +164,49 @@ private slots:
         const QFileInfo info(path(name));
         QCOMPARE(item.FileSize, info.isFile() ? std::uint64_t(info.size()) : std::uint64_t(0));
 
-        // What the probe does not own stays as it was.
-        QCOMPARE(item.FileNote, untouched.FileNote);
+        // What the probe does not own stays as it was; a file that gives nothing says why.
+        if (note.isEmpty())
+            QCOMPARE(item.FileNote, untouched.FileNote);
+        else
+            QVERIFY2(item.FileNote.startsWith(note), qPrintable(item.FileNote));
         QCOMPARE(item.Comment, untouched.Comment);
         QCOMPARE(item.Modified, untouched.Modified);
         QCOMPARE(item.MixCursor, untouched.MixCursor);
         QCOMPARE(item.Method.RangeText, untouched.Method.RangeText);
         QCOMPARE(item.Method.MixEvery, untouched.Method.MixEvery);
+    }
+
+    // Entries whose file changed since they were probed are probed again, each with its own password; the others
+    // are left alone.
+    void changedEntriesAreProbedAgain()
+    {
+        const QString changing = path(QStringLiteral("changing.pdf"));
+        const QString steady = path(QStringLiteral("steady.pdf"));
+        testsupport::FixtureSpec spec;
+        spec.pages = 3;
+        QVERIFY(testsupport::writeFixture(changing, spec));
+        QVERIFY(testsupport::writeFixture(steady, spec));
+        PdfComponent pdf;
+        MergeFileList list;
+        for (const QString& file : {changing, steady}) {
+            MergeFileItem item;
+            item.Method.Type = MergeMethodType::ReverseMix;
+            item.Method.ReverseMixEvery = 1;
+            QCOMPARE(probeFile(QString(), file, item, pdf), 1);
+            item.resetMixCursor();
+            item.FileNote = QStringLiteral("Merged OK");
+            list.append(item);
+        }
+        QVERIFY(reprobeChangedEntries(list, pdf).isEmpty());
+
+        spec.pages = 10;
+        QVERIFY(testsupport::writeFixture(path(QStringLiteral("replacement.pdf")), spec));
+        QVERIFY(QFile::remove(changing) && QFile::rename(path(QStringLiteral("replacement.pdf")), changing));
+        QCOMPARE(reprobeChangedEntries(list, pdf), QList<qsizetype>{0});
+        QCOMPARE(list.at(0).FilePageCount, 10);
+        QCOMPARE(list.at(0).MixCursor, 10); // a reversed mix starts from the new last page
+        QCOMPARE(list.at(1).FilePageCount, 3);
+        QCOMPARE(list.at(1).FileNote, QStringLiteral("Merged OK"));
     }
 
     void specialFilesAreNotOpened()
@@ -291,7 +339,8 @@ private slots:
         QCOMPARE(fileNames(list), expected);
         QCOMPARE(list.at(0), first);
         for (qsizetype i = 1; i < list.size(); ++i) {
-            QCOMPARE(list.at(i).FileNote, QString());
+            const bool unreadable = list.at(i).StateIcon == MergeFileItem::IconPdfUnreadable;
+            QCOMPARE(list.at(i).FileNote.startsWith(QLatin1String("Cannot be read: ")), unreadable);
             QCOMPARE(list.at(i).MixCursor, 1);
         }
         // An image whatever its name: the chosen .bak copy of a PDF is one picture page.
@@ -334,9 +383,13 @@ private slots:
             ++probed;
             QCOMPARE(item.FileSize, std::uint64_t(QFileInfo(file).size()));
             const bool isPdf = file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
-            if (!isPdf) {
-                QCOMPARE(result, 1);
+            if (!isPdf && result == 1) {
                 QCOMPARE(item.StateIcon, int(MergeFileItem::IconImage));
+            } else if (!isPdf) {
+                // A picture is shown as giving nothing only when the merge would refuse it, and says why.
+                QCOMPARE(item.StateIcon, int(MergeFileItem::IconPdfUnreadable));
+                QVERIFY2(item.FileNote.startsWith(QLatin1String("Cannot be read: ")), qPrintable(item.FileNote));
+                QCOMPARE(pdf.AddImageFromFile(file, 0), 0);
             } else if (result == 1) {
                 QCOMPARE(item.StateIcon, int(MergeFileItem::IconPdfReady));
                 QVERIFY2(item.FilePageCount >= 0, qPrintable(file));

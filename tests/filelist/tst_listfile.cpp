@@ -260,6 +260,7 @@ private slots:
         spec.pages = 2;
         spec.cipher = testsupport::Cipher::Aes256;
         spec.userPassword = password.toStdString();
+        spec.ownerPassword = "owner"; // an empty owner password would open it without any password
         QVERIFY(testsupport::writeFixture(pdfPath, spec));
         MergeFileList list;
         list.append(probed(pdfPath, password));

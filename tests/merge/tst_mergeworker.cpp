@@ -200,22 +200,29 @@ private slots:
             << QStringList{"0:Merged OK:1", "1:Merged OK:7", "2:Merged OK:1"} << int(MergeOutcome::Written) << 5;
         QTest::newRow("a damaged file fails, the rest is written")
             << QStringList{"corrupt", "good1"} << 300
-            << QStringList{"0:Merged failed! Error code :101:2", "1:Merged OK:1"}
+            << QStringList{"0:Merged failed! Error code :101 (unable to find trailer dictionary while recovering "
+                           "damaged file):2",
+                           "1:Merged OK:1"}
             << int(MergeOutcome::WrittenWithProblems) << 1;
         QTest::newRow("a locked file fails, the rest is written")
             << QStringList{"good1", "locked"} << 300
-            << QStringList{"0:Merged OK:1", "1:Merged failed! Error code :102:2"}
+            << QStringList{"0:Merged OK:1",
+                           "1:Merged failed! Error code :102 (the file is locked: no password given opens it):2"}
             << int(MergeOutcome::WrittenWithProblems) << 1;
         QTest::newRow("a file gone since it was added fails")
             << QStringList{"missing", "good3"} << 300
-            << QStringList{"0:Merged failed! Error code :101:2", "1:Merged OK:1"}
+            << QStringList{"0:Merged failed! Error code :101 (the file does not exist):2", "1:Merged OK:1"}
             << int(MergeOutcome::WrittenWithProblems) << 3;
         QTest::newRow("image at resolution 0 is a failure, not a success")
-            << QStringList{"image", "good1"} << 0 << QStringList{"0:Merged failed! Error code :103:2", "1:Merged OK:1"}
+            << QStringList{"image", "good1"} << 0
+            << QStringList{"0:Merged failed! Error code :103 (the image resolution 0 is below 1 dot per inch):2",
+                           "1:Merged OK:1"}
             << int(MergeOutcome::WrittenWithProblems) << 1;
         QTest::newRow("nothing added: no output, not a success")
             << QStringList{"corrupt", "image"} << -5
-            << QStringList{"0:Merged failed! Error code :101:2", "1:Merged failed! Error code :103:2"}
+            << QStringList{"0:Merged failed! Error code :101 (unable to find trailer dictionary while recovering "
+                           "damaged file):2",
+                           "1:Merged failed! Error code :103 (the image resolution -5 is below 1 dot per inch):2"}
             << int(MergeOutcome::NothingAdded) << 0;
         QTest::newRow("empty list") << QStringList{} << 300 << QStringList{} << int(MergeOutcome::NothingAdded) << 0;
     }
@@ -499,6 +506,39 @@ private slots:
         control.requestStop();
         second.join();
         QVERIFY(!passed.load());
+    }
+
+    // A file saved again after it was added gives the pages it has now, whichever way it is taken: none of them
+    // is lost because the list still counted the old ones.
+    void fileReplacedAfterItWasProbed_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QStringList>("pages");
+        QTest::newRow("whole") << "Whole" << QStringList{"N1", "N2", "N3", "N4", "N5"};
+        QTest::newRow("reverse mix") << "Reverse mix every:2" << QStringList{"N5", "N4", "N3", "N2", "N1"};
+    }
+
+    void fileReplacedAfterItWasProbed()
+    {
+        QFETCH(QString, method);
+        QFETCH(QStringList, pages);
+        QTemporaryDir folder;
+        const QString input = folder.filePath(QStringLiteral("doc.pdf"));
+        QVERIFY(testsupport::writeNumberedPdf(input, 3, QStringLiteral("O")));
+        MergeJob job;
+        job.items.append(pdfEntry(input, 3, method));
+        job.outputPath = folder.filePath(QStringLiteral("out.pdf"));
+        const QString replacement = folder.filePath(QStringLiteral("new.pdf"));
+        QVERIFY(testsupport::writeNumberedPdf(replacement, 5, QStringLiteral("N")));
+        QVERIFY(QFile::remove(input) && QFile::rename(replacement, input));
+
+        MergeControl control;
+        MergeWorker worker(job, control);
+        Recorder recorder;
+        recorder.attach(worker);
+        worker.run();
+        QCOMPARE(worker.result().outcome, MergeOutcome::Written);
+        QCOMPARE(compactTexts(job.outputPath), pages);
     }
 
     void outputMayBeAnInput()

@@ -171,9 +171,30 @@ private slots:
         QTest::newRow("landscape page beside a portrait one")
             << QList<QSizeF>{a4, QSizeF(842, 595)} << 2 << 0 << true << none << QSizeF(1190, 842)
             << Spots{{1, {0, 0, 595, 842}}, {1, {595, 210.3, 595, 420.7}}};
-        // Five is not a grid: every page gets a sheet of its own, in order.
-        QTest::newRow("five per sheet") << QList<QSizeF>{a4, a4, a4} << 5 << 0 << true << none << a4
-                                        << Spots{{1, {0, 0, 595, 842}}, {2, {0, 0, 595, 842}}, {3, {0, 0, 595, 842}}};
+    }
+
+    // A count that has no layout was asked for all the same: it is reported, and the pages stay as they were.
+    void pagesPerSheetWithoutLayoutIsReported_data()
+    {
+        QTest::addColumn<int>("perSheet");
+        for (const int perSheet : {0, 5, 7, -2, 1000000})
+            QTest::addRow("%d", perSheet) << perSheet;
+    }
+
+    void pagesPerSheetWithoutLayoutIsReported()
+    {
+        QFETCH(int, perSheet);
+        PassRun run;
+        run.filePath = m_dir.filePath(QStringLiteral("unlaid.pdf"));
+        QVERIFY(writeColouredPdf(run.filePath, {QSizeF(595, 842), QSizeF(595, 842), QSizeF(595, 842)}));
+        run.options.layoutType = 1;
+        run.options.pagesPerSheet = perSheet;
+        const PassResult result = run.run(&pageLayoutPass);
+        QCOMPARE(result.status, PassStatus::Failed);
+        QCOMPARE(result.problem, QStringLiteral("The pages were not put several to a sheet: %1 pages per sheet has no "
+                                                "layout (use 2, 3, 4, 6, 9 or 16)")
+                                     .arg(perSheet));
+        QCOMPARE(pageCount(run.filePath), 3);
     }
 
     void severalPagesPerSheet()

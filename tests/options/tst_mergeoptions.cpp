@@ -1,4 +1,6 @@
+#include "filelist/passwordscramble.h"
 #include "options/mergeoptions.h"
+#include "platform/profilefile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -269,11 +271,70 @@ private slots:
         const QString text = QString::fromUtf8(readBytes(path));
         QVERIFY2(text.contains(QStringLiteral("\nDocument open password=DB\n")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("\nPDF File Password=plain \u0161\n")), qPrintable(text));
+        // The whole passwords come back from their side keys; readers that do not know them get the low bytes.
         MergeOptions loaded;
         QVERIFY(loaded.load(path));
-        QCOMPARE(loaded.openPassword, QStringLiteral("a"));
-        QCOMPARE(loaded.permissionsPassword, QStringLiteral("x\u0001"));
+        QCOMPARE(loaded.openPassword, QStringLiteral("\u0161"));
+        QCOMPARE(loaded.permissionsPassword, QStringLiteral("x\u0101"));
         QCOMPARE(loaded.paddingFilePassword, QStringLiteral("plain \u0161"));
+        QCOMPARE(unscramblePassword(QStringLiteral("DB"), kOpenPasswordKey), QStringLiteral("a"));
+    }
+
+    // A side key that does not agree with the scrambled password it stands beside (an older program saved
+    // another password over it) is not taken.
+    void staleUnicodePasswordIsIgnored()
+    {
+        const QString path = pathFor(QStringLiteral("stale.ini"));
+        MergeOptions o;
+        o.openPassword = QStringLiteral("\u043f\u0430\u0440\u043e\u043b\u044c");
+        QVERIFY(o.save(path));
+        ProfileFile file(path);
+        QVERIFY(file.load());
+        QVERIFY(file.contains(QStringLiteral("Security"), QStringLiteral("Document open passwordUtf8")));
+        QVERIFY(file.setValue(QStringLiteral("Security"), QStringLiteral("Document open password"),
+                              scramblePassword(QStringLiteral("other"), kOpenPasswordKey)));
+        QVERIFY(file.save());
+        MergeOptions loaded;
+        QVERIFY(loaded.load(path));
+        QCOMPARE(loaded.openPassword, QStringLiteral("other"));
+    }
+
+    // What an options file holds that no option reads: a file with none of the sections is no options file.
+    void reviewFile_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<bool>("known");
+        QTest::addColumn<QStringList>("unknownSections");
+        QTest::addColumn<QStringList>("unknownKeys");
+        QTest::newRow("saved by the program") << QByteArray() << true << QStringList() << QStringList();
+        QTest::newRow("a pdf") << QByteArray("%PDF-1.4\n1 0 obj\n[0 0 612 792]\nendobj\n") << false
+                               << QStringList{"0 0 612 792"} << QStringList();
+        QTest::newRow("key spelled the usual way")
+            << QByteArray("[security]\nRequire a password to open the document=1\nADDING SECURITY=1\n") << true
+            << QStringList() << QStringList{"security/Require a password to open the document"};
+        QTest::newRow("unknown section") << QByteArray("[General]\n[Colours]\nInk=1\n") << true
+                                         << QStringList{"Colours"} << QStringList();
+    }
+
+    void reviewFile()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(bool, known);
+        QFETCH(QStringList, unknownSections);
+        QFETCH(QStringList, unknownKeys);
+        const QString path = pathFor(QStringLiteral("review.ini"));
+        if (contents.isEmpty()) {
+            MergeOptions o;
+            o.openPassword = QStringLiteral("\u043f\u0430\u0440\u043e\u043b\u044c");
+            QVERIFY(o.save(path));
+        } else {
+            writeBytes(path, contents);
+        }
+        const MergeOptions::FileReview review = MergeOptions::reviewFile(path);
+        QVERIFY(review.readable);
+        QCOMPARE(review.hasKnownSection, known);
+        QCOMPARE(review.unknownSections, unknownSections);
+        QCOMPARE(review.unknownKeys, unknownKeys);
     }
 
     void failedSaveKeepsTheOldFile()

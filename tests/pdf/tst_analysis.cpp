@@ -206,7 +206,8 @@ private slots:
         const int second = pdf.AnalyseFile(path, QString());
         QVERIFY(first > 0 && second > 0 && first != second);
 
-        for (int item : {0, 10, -1}) {
+        QCOMPARE(pdf.GetAnalysisInfo(first, 10), QString()); // nothing had to be repaired
+        for (int item : {0, 11, -1}) {
             QCOMPARE(pdf.GetAnalysisInfo(first, item), QString());
             QCOMPARE(pdf.LastErrorCode(), PdfErrorCode::BadArgument);
         }
