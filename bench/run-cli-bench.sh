@@ -1,107 +1,173 @@
 #!/bin/bash
-# run-cli-bench.sh [BUILD_DIR] [REPETITIONS] [SETS...]
+# run-cli-bench.sh [BUILD_DIR] [REPETITIONS] [JOBS...]
 #
-# Times `vellumo-cli merge` with default options, the whole program as a person runs it (probing every input,
-# planning, merging, the output passes), against the peer tool that does the same job, on the same inputs in
-# one run: `qpdf --empty --pages ... --` for PDF inputs, and `img2pdf` for the JPEG photos. Prints wall time,
-# peak memory and output pages of each repetition, then the medians and their ratio (vellumo / peer; below 1
-# is better).
-#   text    20 PDFs x 100 text pages           big     2 PDFs x 2,000 pages
-#   scans   one PDF of 500 scanned-image pages photos  200 one-page PDFs, each one JPEG photo
-#   many    5,000 one-page PDFs (more inputs than the process may open files)
-#   jpegs   200 JPEG photos (2000 x 1500), against img2pdf
-# When the build folder also holds merge_bench (the engine alone: load, copy, save), it runs beside them on the
-# PDF sets, so that what the program adds to the engine (probing, planning, the worker) shows apart.
+# Times `vellumo-cli merge`, the whole program as a person runs it (probing every input, planning, merging, the
+# output options), against the tools people use for the same job, on the same inputs in one run: the tools take
+# turns within each repetition, and which goes first rotates. Prints wall time, peak memory and output pages of
+# every run, then a table of medians: vellumo-cli's seconds and MB, each peer's, and the ratios of vellumo-cli to
+# the fastest peer (below 1: vellumo-cli is faster or smaller).
+#   text        20 PDFs x 100 text pages                      mutool merge, qpdf --pages
+#   big         2 PDFs x 2,000 pages                          qpdf --pages, mutool merge
+#   scans       500 pages of scans (331 MB) + one text file   mutool merge, qpdf --pages
+#   interleave  2 x 2,000 pages, "Mix every:1" both           qpdf --collate
+#   jpegs       200 JPEG photos (2000 x 1500)                 img2pdf
+#   4up         2,000 pages, four to a sheet                  pikepdf (fourup.py)
+#   aes         2,000 pages encrypted with AES-256            mutool clean -E aes-256, qpdf --encrypt
+#   many        5,000 one-page PDFs (more than the process may open)   mutool merge, qpdf --pages
+#   photos      200 one-page PDFs, each one JPEG photo (not run unless named)   qpdf --pages
+# Set WITH_ENGINE=1 to run the engine alone (merge_bench: load, copy, save) beside them on the plain merges, so
+# that what the program adds to the engine shows apart.
 # Inputs are made once into bench/out/ (git-ignored), shared with run-merge-bench.sh.
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/.." && pwd)
 BUILD=${1:-$ROOT/build}
-REPS=${2:-3}
+REPS=${2:-5}
 shift $(( $# < 2 ? $# : 2 ))
-ORDER=${*:-text big scans photos many jpegs}
+ORDER=${*:-text big scans interleave jpegs 4up aes many}
 CLI=$(cd "$BUILD" && pwd)/src/vellumo-cli
 ENGINE=$(cd "$BUILD" && pwd)/bench/merge_bench
 TIME=/usr/bin/time
+# Debian's own Python, where python3-pikepdf is installed, whatever else is first on PATH.
+PYTHON=/usr/bin/python3
 export LC_ALL=C
 
 [ -x "$CLI" ] || { echo "missing $CLI: cmake --build $BUILD --target vellumo-cli" >&2; exit 1; }
 [ -x "$TIME" ] || { echo "missing $TIME: install package 'time' (scripts/install-deps.sh)" >&2; exit 1; }
-command -v qpdf >/dev/null || { echo "missing qpdf" >&2; exit 1; }
-command -v img2pdf >/dev/null || { echo "missing img2pdf: scripts/install-deps.sh" >&2; exit 1; }
+for tool in qpdf mutool img2pdf; do
+    command -v $tool >/dev/null || { echo "missing $tool: scripts/install-deps.sh" >&2; exit 1; }
+done
+"$PYTHON" -c "import pikepdf" 2>/dev/null || { echo "missing python3-pikepdf: scripts/install-deps.sh" >&2; exit 1; }
 
 # shellcheck source=bench-inputs.sh
 source "$HERE/bench-inputs.sh"
 
-declare -A PEER
-for set in text big scans photos many; do PEER[$set]=qpdf; done
-PEER[jpegs]=img2pdf
+# The options files of the option jobs. Passwords are stored scrambled, as the program writes them.
+scramble() { # password start-key
+    "$PYTHON" - "$1" "$2" <<'PYEOF'
+import sys
+key = int(sys.argv[2], 0)
+out = ""
+for ch in sys.argv[1]:
+    cipher = (ord(ch) ^ (key >> 8)) & 0xFF
+    key = ((cipher + key) * 52845 + 22719) & 0xFFFF
+    out += chr(ord("A") + cipher // 26) + chr(ord("A") + cipher % 26)
+print(out)
+PYEOF
+}
+cat > "$OUT/aes.ini" <<EOF
+[Security]
+Adding Security=1
+Require a password to open the doucumnet=1
+Document open password=$(scramble user 0x2E59)
+Use a password to restrict permissions=1
+Permissions Password=$(scramble owner 0x6B1D)
+Print Allowed=2
+Changes Allowed=4
+Enable copying of content=1
+EOF
+cat > "$OUT/4up.ini" <<EOF
+[PageLayout]
+PageLayoutType=1
+Num/Pre Page=4
+EOF
 
+B1=$IN/big/b1.pdf
+declare -A PEERS
+PEERS[text]="mutool qpdf"
+PEERS[big]="qpdf mutool"
+PEERS[scans]="mutool qpdf"
+PEERS[interleave]="qpdf-collate"
+PEERS[jpegs]="img2pdf"
+PEERS[4up]="pikepdf"
+PEERS[aes]="mutool qpdf"
+PEERS[many]="mutool qpdf"
+PEERS[photos]="qpdf"
 
-run() { # tool set -> appends "seconds kilobytes" to $OUT/cli-times-<tool>-<set>
-    local tool=$1 set=$2 files result rc=0
-    # shellcheck disable=SC2086
-    files=(${SETS[$set]})
-    result="$OUT/cli-merged-$tool-$set.pdf"
-    rm -f "$result"
-    case $tool in
-        engine)
-            "$TIME" -f "%e %M" -o "$OUT/time.txt" "$ENGINE" "$result" "${files[@]}" >/dev/null || rc=$? ;;
-        vellumo)
-            "$TIME" -f "%e %M" -o "$OUT/time.txt" "$CLI" merge -o "$result" -- "${files[@]}" >/dev/null 2>>"$OUT/cli-stderr.txt" || rc=$? ;;
-        qpdf)
-            "$TIME" -f "%e %M" -o "$OUT/time.txt" qpdf --empty --pages "${files[@]}" -- "$result" || rc=$?
-            [ "$rc" = 3 ] && rc=0 ;; # qpdf: succeeded with warnings
-        img2pdf)
-            "$TIME" -f "%e %M" -o "$OUT/time.txt" img2pdf -o "$result" "${files[@]}" || rc=$? ;;
+inputs() { # job -> the job's input files, one a line
+    case $1 in
+        text | big | many | photos | jpegs) echo "${SETS[$1]}" ;;
+        scans) echo "${SETS[scans]}"; echo "$IN/text/t01.pdf" ;;
+        interleave) echo "${SETS[big]}" ;;
+        4up | aes) echo "$B1" ;;
     esac
-    if [ "$rc" != 0 ]; then
-        echo "$tool failed on $set (exit $rc)" >&2
-        exit 1
-    fi
-    tail -n 1 "$OUT/time.txt" >> "$OUT/cli-times-$tool-$set"
 }
 
-printf "%-7s %-8s %4s %9s %9s %7s\n" set tool rep seconds "peak MB" pages
-for set in $ORDER; do
-    peer=${PEER[$set]}
-    rm -f "$OUT/cli-times-vellumo-$set" "$OUT/cli-times-$peer-$set" "$OUT/cli-times-engine-$set"
-    engine=
-    [ -x "$ENGINE" ] && [ "$peer" = qpdf ] && engine=engine
+run() { # tool job -> appends "seconds kilobytes" to $OUT/cli-times-<tool>-<job>
+    local tool=$1 job=$2 result rc=0 files
+    mapfile -t files < <(inputs "$job")
+    result="$OUT/cli-merged-$tool-$job.pdf"
+    rm -f "$result"
+    local cmd=()
+    case $tool/$job in
+        vellumo/interleave) cmd=("$CLI" merge -o "$result" --method "Mix every:1" -- "${files[@]}") ;;
+        vellumo/aes | vellumo/4up) cmd=("$CLI" merge -o "$result" --options "$OUT/$job.ini" -- "${files[@]}") ;;
+        vellumo/*) cmd=("$CLI" merge -o "$result" -- "${files[@]}") ;;
+        engine/*) cmd=("$ENGINE" "$result" "${files[@]}") ;;
+        qpdf/aes) cmd=(qpdf --encrypt user owner 256 -- "${files[@]}" "$result") ;;
+        qpdf/*) cmd=(qpdf --empty --pages "${files[@]}" -- "$result") ;;
+        qpdf-collate/*) cmd=(qpdf --empty --collate --pages "${files[@]}" -- "$result") ;;
+        mutool/aes) cmd=(mutool clean -E aes-256 -U user -O owner "${files[@]}" "$result") ;;
+        mutool/*) cmd=(mutool merge -o "$result" "${files[@]}") ;;
+        img2pdf/*) cmd=(img2pdf -o "$result" "${files[@]}") ;;
+        pikepdf/*) cmd=("$PYTHON" "$HERE/fourup.py" "${files[@]}" "$result") ;;
+    esac
+    "$TIME" -f "%e %M" -o "$OUT/time.txt" "${cmd[@]}" >/dev/null 2>>"$OUT/cli-stderr.txt" || rc=$?
+    case $tool in qpdf | qpdf-collate) [ "$rc" = 3 ] && rc=0 ;; esac # qpdf: succeeded with warnings
+    if [ "$rc" != 0 ]; then
+        echo "$tool failed on $job (exit $rc); see $OUT/cli-stderr.txt" >&2
+        exit 1
+    fi
+    tail -n 1 "$OUT/time.txt" >> "$OUT/cli-times-$tool-$job"
+}
+
+pages() { # file [password]
+    if [ -n "${2:-}" ]; then qpdf --password="$2" --show-npages "$1"; else qpdf --show-npages "$1"; fi
+}
+
+printf "%-10s %-12s %4s %9s %9s %7s\n" job tool rep seconds "peak MB" pages
+for job in $ORDER; do
+    [ -n "${PEERS[$job]:-}" ] || { echo "unknown job $job" >&2; exit 1; }
+    tools="vellumo ${PEERS[$job]}"
+    case $job in text | big | scans | many | photos) [ "${WITH_ENGINE:-0}" = 1 ] && [ -x "$ENGINE" ] && tools="$tools engine" ;; esac
+    for tool in $tools; do rm -f "$OUT/cli-times-$tool-$job"; done
+    read -r -a list <<< "$tools"
     for rep in $(seq 1 "$REPS"); do
         # Rotate which tool goes first so that none always finds the page cache warmer.
-        case $((rep % 3)) in
-            1) tools="vellumo $engine $peer" ;;
-            2) tools="$peer vellumo $engine" ;;
-            0) tools="$engine $peer vellumo" ;;
-        esac
-        for tool in $tools; do
-            run "$tool" "$set"
-            read -r s kb < <(tail -n 1 "$OUT/cli-times-$tool-$set")
-            printf "%-7s %-8s %4s %9s %9.1f %7s\n" "$set" "$tool" "$rep" "$s" "$(echo "$kb / 1024" | bc -l)" \
-                "$(qpdf --show-npages "$OUT/cli-merged-$tool-$set.pdf")"
+        for k in $(seq 0 $((${#list[@]} - 1))); do
+            tool=${list[$(((k + rep) % ${#list[@]}))]}
+            run "$tool" "$job"
+            read -r s kb < <(tail -n 1 "$OUT/cli-times-$tool-$job")
+            password=
+            [ "$job" = aes ] && password=user
+            printf "%-10s %-12s %4s %9s %9.1f %7s\n" "$job" "$tool" "$rep" "$s" "$(echo "$kb / 1024" | bc -l)" \
+                "$(pages "$OUT/cli-merged-$tool-$job.pdf" "$password")"
         done
     done
 done
 
 echo
-echo "medians of $REPS; ratios are vellumo / peer (below 1: vellumo-cli is faster or smaller); engine: merge_bench"
-printf "%-7s %-8s %10s %9s %7s %9s %11s %9s %7s %10s\n" set peer "vellumo s" "peer s" ratio "engine s" "vellumo MB" \
-    "peer MB" ratio "engine MB"
-for set in $ORDER; do
-    peer=${PEER[$set]}
-    vs=$(cut -d' ' -f1 "$OUT/cli-times-vellumo-$set" | median)
-    ps=$(cut -d' ' -f1 "$OUT/cli-times-$peer-$set" | median)
-    vm=$(cut -d' ' -f2 "$OUT/cli-times-vellumo-$set" | median)
-    pm=$(cut -d' ' -f2 "$OUT/cli-times-$peer-$set" | median)
-    es=-
-    em=-
-    if [ -s "$OUT/cli-times-engine-$set" ]; then
-        es=$(printf "%.2f" "$(cut -d' ' -f1 "$OUT/cli-times-engine-$set" | median)")
-        em=$(printf "%.1f" "$(echo "$(cut -d' ' -f2 "$OUT/cli-times-engine-$set" | median) / 1024" | bc -l)")
-    fi
-    printf "%-7s %-8s %10.2f %9.2f %7.2f %9s %11.1f %9.1f %7.2f %10s\n" "$set" "$peer" "$vs" "$ps" \
-        "$(echo "$vs / $ps" | bc -l)" "$es" "$(echo "$vm / 1024" | bc -l)" "$(echo "$pm / 1024" | bc -l)" \
-        "$(echo "$vm / $pm" | bc -l)" "$em"
+echo "medians of $REPS (seconds / peak MB); ratios are vellumo-cli / the fastest peer (below 1: vellumo-cli is"
+echo "faster or smaller)"
+printf "%-10s %-15s %-42s %7s %7s\n" job vellumo-cli peers "time" memory
+for job in $ORDER; do
+    median_of() { cut -d' ' -f"$2" "$OUT/cli-times-$1-$job" | median; }
+    vs=$(median_of vellumo 1)
+    vm=$(echo "$(median_of vellumo 2) / 1024" | bc -l)
+    peers=""
+    best=""
+    for tool in ${PEERS[$job]} engine; do
+        [ -s "$OUT/cli-times-$tool-$job" ] || continue
+        ps=$(median_of "$tool" 1)
+        pm=$(echo "$(median_of "$tool" 2) / 1024" | bc -l)
+        peers="$peers$(printf "%s %.2f / %.0f  " "$tool" "$ps" "$pm")"
+        if [ "$tool" != engine ] && { [ -z "$best" ] || [ "$(echo "$ps < $best_s" | bc -l)" = 1 ]; }; then
+            best=$tool
+            best_s=$ps
+            best_m=$pm
+        fi
+    done
+    printf "%-10s %-15s %-42s %7.2f %7.2f\n" "$job" "$(printf "%.2f / %.0f" "$vs" "$vm")" "$peers" \
+        "$(echo "$vs / $best_s" | bc -l)" "$(echo "$vm / $best_m" | bc -l)"
 done
 echo "ulimit -n: $(ulimit -n); inputs: $IN"

@@ -22,8 +22,8 @@ PACKAGES=(
     xvfb xauth
     # benchmarks: generating their inputs, measuring time and memory
     ghostscript imagemagick time bc img2pdf
-    # peer tools merges are compared with: qpdf (above) and mutool
-    mupdf-tools
+    # peer tools the benchmarks compare with: qpdf (above), mutool, pikepdf
+    mupdf-tools python3-pikepdf
 )
 
 missing=()

@@ -14,6 +14,7 @@
 #include "options/mergeoptions.h"
 #include "pdf/pdfcomponent.h"
 #include "platform/heapsharing.h"
+#include "platform/processend.h"
 #include "platform/terminal.h"
 
 #include <QDir>
@@ -79,10 +80,11 @@ QString settingsFileProblem(const QString& path)
 }
 
 // Builds the list in argument order: each input probed with its own method and password through one engine, each
-// list file appended as importing it does. Returns notFinished, or the exit status when it cannot go on.
-int buildList(bool merge, const MergeArguments& arguments, MergeFileList& list, QTextStream& err)
+// list file appended as importing it does. For a merge, the engine keeps what it parsed, so that the merge, given
+// the same engine, parses no input again. Returns notFinished, or the exit status when it cannot go on.
+int buildList(bool merge, const MergeArguments& arguments, MergeFileList& list, std::shared_ptr<PdfComponent>& pdf,
+              QTextStream& err)
 {
-    std::unique_ptr<PdfComponent> pdf;
     for (const InputArgument& input : arguments.inputs) {
         if (InterruptWatch::interrupted())
             return notFinished; // the caller reports the stop
@@ -122,6 +124,7 @@ int buildList(bool merge, const MergeArguments& arguments, MergeFileList& list, 
                 err << prefix(merge) << "Failed to add PDF documents! Error code:100\n";
                 return CliExit::NoOutput;
             }
+            pdf->keepParsesForLoading(merge);
         }
         MergeFileItem item;
         item.Method = input.method;
@@ -171,9 +174,10 @@ bool loadOptionsFile(bool merge, const QString& path, MergeOptions& options, QTe
     return true;
 }
 
-// Shared start of both commands: arguments, list, options. Returns notFinished when the command goes on.
+// Shared start of both commands: arguments, list, options, and the engine that probed the list (none when the list
+// needed none). Returns notFinished when the command goes on.
 int prepare(bool merge, const QStringList& rawArguments, MergeArguments& arguments, MergeFileList& list,
-            MergeOptions& options, const QList<QByteArray>& systemArguments = {})
+            MergeOptions& options, std::shared_ptr<PdfComponent>& pdf, const QList<QByteArray>& systemArguments = {})
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -192,7 +196,7 @@ int prepare(bool merge, const QStringList& rawArguments, MergeArguments& argumen
     if (!arguments.optionsPath.isEmpty() && !loadOptionsFile(merge, arguments.optionsPath, options, err))
         return CliExit::Usage;
 
-    const int built = buildList(merge, arguments, list, err);
+    const int built = buildList(merge, arguments, list, pdf, err);
     if (built != notFinished)
         return built;
     if (InterruptWatch::interrupted()) {
@@ -226,7 +230,8 @@ int runPlanCommand(const QStringList& rawArguments)
     MergeArguments arguments;
     MergeFileList list;
     MergeOptions options;
-    const int prepared = prepare(false, rawArguments, arguments, list, options);
+    std::shared_ptr<PdfComponent> pdf;
+    const int prepared = prepare(false, rawArguments, arguments, list, options, pdf);
     if (prepared != notFinished)
         return prepared;
 
@@ -250,11 +255,13 @@ int runMergeCommand(const QStringList& rawArguments, const QList<QByteArray>& sy
     InterruptWatch interrupts;
     // The probes' freed memory is then reused by the worker instead of adding to the peak.
     shareOneHeapAcrossThreads();
+    growHeapInLargeSteps();
 
     MergeArguments arguments;
     MergeFileList list;
     MergeOptions options;
-    const int prepared = prepare(true, rawArguments, arguments, list, options, systemArguments);
+    std::shared_ptr<PdfComponent> pdf;
+    const int prepared = prepare(true, rawArguments, arguments, list, options, pdf, systemArguments);
     if (prepared != notFinished)
         return prepared;
 
@@ -273,6 +280,10 @@ int runMergeCommand(const QStringList& rawArguments, const QList<QByteArray>& sy
     job.options = options;
     job.outputPath = arguments.outputPath;
     job.items = list;
+    job.engine = pdf;
+    // Nothing is freed at the end when the process may leave that to the system (see below).
+    const bool endWithoutCleanup = processMayEndWithoutCleanup();
+    job.leaveDocumentsLoaded = endWithoutCleanup;
     OutputPlan map;
     job.totalPages = planOutputPages(list, options, map);
     if (InterruptWatch::interrupted()) {
@@ -340,5 +351,13 @@ int runMergeCommand(const QStringList& rawArguments, const QList<QByteArray>& sy
         err << "vellumo-cli merge: " << line << "\n";
     if (written)
         err << "vellumo-cli merge: wrote " << arguments.outputPath << "\n";
-    return exitStatusOf(result.outcome);
+    const int status = exitStatusOf(result.outcome);
+    // Everything is written, closed and reported: taking the documents and the list apart would only delay
+    // the end of the process.
+    if (endWithoutCleanup) {
+        out.flush();
+        err.flush();
+        endProcessWithoutCleanup(status);
+    }
+    return status;
 }

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class PdfComponent;
+
 // Everything a merge needs, copied when it starts so the list and the options can change meanwhile.
 struct MergeJob
 {
@@ -14,6 +18,13 @@ struct MergeJob
     QString outputPath; // ".pdf" already appended where needed
     MergeFileList items;
     int totalPages = 0; // the planned page count: the progress bar's bound
+    // The engine to merge with when the caller already has one, typically the one that analysed the entries
+    // with its parses kept for loading, so that no file is parsed twice; without it, the worker makes its own.
+    // Handed over, not shared: the caller leaves it alone until the job has finished.
+    std::shared_ptr<PdfComponent> engine;
+    // The process ends as soon as the job has: the loaded documents are left in the engine rather than taken
+    // apart one by one.
+    bool leaveDocumentsLoaded = false;
 };
 
 enum class MergeOutcome {

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -95,12 +96,11 @@ public:
         return item.ImageId != 0;
     }
 
-    bool addPdfPages(int index, MergeFileItem& item, const QList<int>& pages, const QString& rangeText) override
+    bool addPdfPages(int index, MergeFileItem& item, const QList<int>& pages) override
     {
-        Q_UNUSED(pages);
         m_pdf.SelectDocument(m_output);
         const int before = m_pdf.PageCount();
-        const bool copied = m_pdf.CopyPageRanges(item.DocumentId, rangeText) == 1;
+        const bool copied = m_pdf.copyPages(item.DocumentId, pages) == 1;
         noteEngineReason();
         return keepAppended(index, before, copied);
     }
@@ -157,6 +157,21 @@ public:
             m_worker.m_job.totalPages = m_counter;
             emit m_worker.progressRangeChanged(0, m_counter);
         }
+        reportProgress(false);
+        releaseIfFinished(index);
+    }
+
+    // Shows the page count at most a few times a second: a merge of many short turns would otherwise spend a
+    // good part of its time formatting and queueing texts nobody can read that fast. The last count is always
+    // shown (`last`), and the first one at once.
+    void reportProgress(bool last)
+    {
+        if (m_counter == m_shownCounter)
+            return;
+        if (!last && m_sinceShown.isValid() && m_sinceShown.elapsed() < progressIntervalMs)
+            return;
+        m_sinceShown.start();
+        m_shownCounter = m_counter;
         emit m_worker.statusChanged(mergingPageStatus(m_counter, m_worker.m_job.totalPages));
         emit m_worker.progressChanged(m_counter);
     }
@@ -169,7 +184,32 @@ public:
         if (why.isEmpty())
             why = unreadableReason(m_worker.m_job.items.at(index));
         emit m_worker.entryReported(index, failureText(code, why), MergeFileItem::IconMergeFailed);
+        releaseIfFinished(index);
     }
+
+    // A finished entry gives no more pages: its document goes at once rather than at the end, so that a merge
+    // of thousands of files does not hold all of them (5,000 one-page files held 1.7 GB). The pages copied from
+    // it read their data from its file when the output is saved, which the engine keeps readable for them.
+    // When the process ends right after the job, the first few finished documents are simply kept: taking a
+    // large document apart costs about a third of the time of merging two 2,000-page files.
+    void releaseIfFinished(int index)
+    {
+        if (!m_working || index < 0 || index >= m_working->size())
+            return;
+        MergeFileItem& item = (*m_working)[index];
+        if (!item.Finished || item.DocumentId == 0)
+            return;
+        if (m_worker.m_job.leaveDocumentsLoaded && m_finishedKept < finishedKeptLimit) {
+            ++m_finishedKept;
+            return;
+        }
+        m_pdf.RemoveDocument(item.DocumentId);
+        item.DocumentId = 0;
+    }
+
+    MergeFileList* m_working = nullptr; // the entries as the sweeps change them
+    static constexpr int finishedKeptLimit = 32;
+    int m_finishedKept = 0;
 
 private:
     // Keeps why the engine's last call failed, before a clean-up call clears it.
@@ -215,6 +255,8 @@ private:
         return true;
     }
 
+    static constexpr qint64 progressIntervalMs = 100;
+
     void noteAdded(int index, int pages)
     {
         if (index >= 0 && pages > 0 && m_firstOutputPage[index] == 0)
@@ -240,6 +282,8 @@ private:
     PdfComponent& m_pdf;
     int m_output;
     QString m_engineReason; // why the engine failed during the current visit
+    int m_shownCounter = -1;
+    QElapsedTimer m_sinceShown;
 };
 
 void MergeWorker::run()
@@ -262,7 +306,7 @@ void MergeWorker::runJob()
         m_result.message = tr("The list is empty: no output was written.");
         return;
     }
-    std::unique_ptr<PdfComponent> pdf = PdfComponent::create();
+    std::shared_ptr<PdfComponent> pdf = m_job.engine ? m_job.engine : std::shared_ptr(PdfComponent::create());
     if (!pdf) {
         m_result.outcome = MergeOutcome::Failed;
         m_result.message = tr("The PDF engine could not be started (error code 100); no output was written.");
@@ -309,8 +353,11 @@ void MergeWorker::runJob()
     emit progressChanged(0);
 
     MergeFileList working = m_job.items;
+    sweeper.m_working = &working;
     const bool completed = runSweeps(
         working, SweepSettings{options.imageDpi, options.padOddDocuments, options.firstTiffImageOnly}, sweeper);
+    if (completed)
+        sweeper.reportProgress(true);
     m_result.pagesAdded = sweeper.m_counter;
     m_result.failedEntries = sweeper.m_failedEntries;
     m_result.failedIndexes = sweeper.m_failedIndexes;
@@ -320,8 +367,10 @@ void MergeWorker::runJob()
             m_result.emptyIndexes.append(index);
     }
 
-    // Every input stays loaded until the output is saved: copied pages read their data from them while saving.
+    // What is still loaded (entries the sweeps did not finish, the padding file) goes with the output.
     auto releaseDocuments = [&] {
+        if (m_job.leaveDocumentsLoaded)
+            return;
         for (const MergeFileItem& item : std::as_const(working)) {
             if (item.DocumentId != 0)
                 pdf->RemoveDocument(item.DocumentId);

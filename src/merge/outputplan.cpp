@@ -19,7 +19,7 @@ public:
 
     bool open(int, MergeFileItem&) override { return true; }
 
-    bool addPdfPages(int index, MergeFileItem&, const QList<int>& pages, const QString&) override
+    bool addPdfPages(int index, MergeFileItem&, const QList<int>& pages) override
     {
         for (int page : pages)
             m_map.append({index, page});

@@ -218,8 +218,7 @@ bool runSweeps(MergeFileList& working, const SweepSettings& settings, SweepHandl
                 continue;
             }
             if (!pages.isEmpty()) {
-                const bool added = isPdf ? handler.addPdfPages(i, item, pages, rangeTextOf(pages))
-                                         : handler.addImagePages(i, item, pages);
+                const bool added = isPdf ? handler.addPdfPages(i, item, pages) : handler.addImagePages(i, item, pages);
                 if (!added) {
                     item.Finished = 1;
                     handler.failed(i, MergeFailure::CannotLoad, QString());

@@ -48,9 +48,9 @@ public:
     // The first visit of an entry that may give pages: load what it needs. False: it cannot be read; it is
     // finished and reported failed (CannotLoad).
     virtual bool open(int index, MergeFileItem& item) = 0;
-    // Appends these pages of the entry's PDF, in this order. `rangeText` names exactly these pages in this order
-    // in the page-range syntax. False: nothing could be added; the entry is finished and reported failed (CannotLoad).
-    virtual bool addPdfPages(int index, MergeFileItem& item, const QList<int>& pages, const QString& rangeText) = 0;
+    // Appends these pages of the entry's PDF, in this order. False: nothing could be added; the entry is finished
+    // and reported failed (CannotLoad).
+    virtual bool addPdfPages(int index, MergeFileItem& item, const QList<int>& pages) = 0;
     // Appends one page for each of these pages (1-based) of the entry's image file, in this order: page 1 for a
     // picture of one page. False: nothing was added; the entry is finished and reported failed.
     virtual bool addImagePages(int index, MergeFileItem& item, const QList<int>& pages) = 0;

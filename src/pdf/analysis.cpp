@@ -1,5 +1,6 @@
 #include "pdf/analysisstate.h"
 #include "pdf/engine_p.h"
+#include "pdf/filesource.h"
 #include "pdf/loader.h"
 
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -88,10 +89,18 @@ int PdfComponent::AnalyseFile(const QString& path, const QString& password)
 {
     return d->guard(0, [&] {
         pdfengine::Analysis analysis;
+        pdfengine::OpenedPdf kept;
         {
-            // The QPDF (and with it the file) goes away at the end of this block.
+            // Unless it is kept for loading, the QPDF (and with it the file) goes away at the end of this
+            // block. A kept one is read through the pool, as a loaded document is, so that thousands of them
+            // hold only a few files open.
             int recovered = 0;
-            std::shared_ptr<QPDF> pdf = pdfengine::openPdf(path, password, &recovered);
+            if (d->analyses.keepParses) {
+                d->analyses.kept.erase(path);
+                kept = pdfengine::openPdf(path, password, d->pool());
+                recovered = kept.recoveredPages;
+            }
+            std::shared_ptr<QPDF> pdf = kept.pdf ? kept.pdf : pdfengine::openPdf(path, password, &recovered);
             analysis.items[1] = QString::fromStdString(pdf->getPDFVersion());
             QPDFObjectHandle info = pdf->getTrailer().getKey("/Info");
             if (info.isDictionary()) {
@@ -108,6 +117,10 @@ int PdfComponent::AnalyseFile(const QString& path, const QString& password)
                     "The file has no usable page tree; %n page(s) found in it were taken in file order.", nullptr,
                     recovered);
             }
+        }
+        if (kept.pdf) {
+            const bool encrypted = !analysis.items[8].isEmpty();
+            d->analyses.kept[path] = pdfengine::KeptParse{kept, encrypted, encrypted ? password : QString()};
         }
         const int handle = d->newHandle();
         d->analyses.analyses.emplace(handle, std::move(analysis));
@@ -135,3 +148,35 @@ int PdfComponent::DeleteAnalysis(int analysis)
         return 1;
     });
 }
+
+void PdfComponent::keepParsesForLoading(bool keep)
+{
+    d->analyses.keepParses = keep;
+    if (!keep) {
+        d->analyses.kept.clear();
+    }
+}
+
+namespace pdfengine {
+
+bool takeKeptParse(AnalysisState& state, const QString& path, const QString& password, OpenedPdf& opened)
+{
+    auto found = state.kept.find(path);
+    if (found == state.kept.end()) {
+        return false;
+    }
+    // Each parse serves one load: a document is changed by what is done with it.
+    KeptParse kept = std::move(found->second);
+    state.kept.erase(found);
+    if (kept.encrypted && kept.password != password) {
+        return false;
+    }
+    // A file changed or replaced since it was analysed is read afresh.
+    if (!kept.opened.source || !kept.opened.source->unchangedOnDisk()) {
+        return false;
+    }
+    opened = std::move(kept.opened);
+    return true;
+}
+
+} // namespace pdfengine

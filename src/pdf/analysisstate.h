@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pdf/loader.h"
+
 #include <QString>
 
 #include <array>
@@ -14,9 +16,19 @@ struct Analysis
     std::array<QString, 11> items;
 };
 
+// A file AnalyseFile parsed, kept for the LoadFromFile of the same path that is expected to follow.
+struct KeptParse
+{
+    OpenedPdf opened;
+    bool encrypted = false;
+    QString password; // what opened it, when it is encrypted
+};
+
 struct AnalysisState
 {
     std::map<int, Analysis> analyses;
+    bool keepParses = false;
+    std::map<QString, KeptParse> kept; // by the path as given
 };
 
 } // namespace pdfengine

@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -76,7 +77,8 @@ struct Document
 
     // The file a loaded document is read from (reopened on demand).
     std::shared_ptr<ReopeningFileSource> source;
-    // Documents whose pages were copied in: their stream data is read when this one is saved.
+    // Documents copied from whose streams get their data from the document itself rather than from its file:
+    // kept until this one is saved, when that data is read (see appendPages()).
     std::map<unsigned long long, std::shared_ptr<QPDF>> copiedFrom;
     // The copies of each source page in this document, in the order they were made.
     std::map<SourcePage, std::vector<QPDFObjGen>> copiesOf;
@@ -86,6 +88,9 @@ struct Document
     std::map<unsigned long long, FormCopy> formCopies;
     // Written at least as this version (the highest version of the documents copied in).
     PDFVersion minimumVersion{1, 3, 0};
+    // The version of the file the document was loaded from, without extension level; read once, as qpdf
+    // parses the version text afresh at every request and a merge asks at every turn.
+    std::optional<PDFVersion> fileVersion;
     // Form and named-destination look-ups, made when first needed.
     std::shared_ptr<QPDFAcroFormDocumentHelper> forms;
     std::shared_ptr<QPDFNameTreeObjectHelper> destinationNames;

@@ -6,7 +6,8 @@
 //   1..N or count below 1 fails with code 3. It gives the pages left, so 0 with code 0 means the
 //   document is now empty. The selected page stays on the same page when it survives.
 // - CopyPageRanges: see parsePageRanges(); whatever names no page is ignored, an empty text names
-//   page 1. Copying from the selected document itself appends copies of its own pages.
+//   page 1. copyPages() likewise leaves out numbers that name no page. Copying from the selected document itself
+//   appends copies of its own pages.
 // - ClonePages(first, last, count) appends pages first..last, count times over; first > last fails.
 // - Links of copied pages lead to the first copy of their target in the document, or nowhere when
 //   the target is not in it; form fields of pages that are gone are dropped on saving.
@@ -96,15 +97,14 @@ int PdfComponent::LoadFromFile(const QString& path)
 {
     bool wrongPassword = false;
     const int result = d->guard(0, [&] {
-        if (!d->sourcePool) {
-            d->sourcePool = std::make_shared<pdfengine::SourcePool>();
-        }
         pdfengine::OpenedPdf opened;
-        try {
-            opened = pdfengine::openPdf(path, d->advancePassword, d->sourcePool);
-        } catch (const pdfengine::EngineError& error) {
-            wrongPassword = error.code == PdfErrorCode::NeedPassword;
-            throw;
+        if (!pdfengine::takeKeptParse(d->analyses, path, d->advancePassword, opened)) {
+            try {
+                opened = pdfengine::openPdf(path, d->advancePassword, d->pool());
+            } catch (const pdfengine::EngineError& error) {
+                wrongPassword = error.code == PdfErrorCode::NeedPassword;
+                throw;
+            }
         }
         Document document;
         document.pdf = opened.pdf;
@@ -257,6 +257,27 @@ int PdfComponent::CopyPageRanges(int document, const QString& ranges)
         Document& from = d->document(document);
         const std::vector<int> pages = pdfengine::parsePageRanges(ranges, pageCountOf(from));
         copyChecked(*d, to, from, [&] { pdfengine::appendPages(to, from, pages); });
+        if (to.selectedPage == 0 && pageCountOf(to) > 0) {
+            to.selectedPage = 1;
+        }
+        return 1;
+    });
+}
+
+int PdfComponent::copyPages(int document, const QList<int>& pages)
+{
+    return d->guard(0, [&] {
+        Document& to = d->selected();
+        Document& from = d->document(document);
+        const int count = pageCountOf(from);
+        std::vector<int> kept;
+        kept.reserve(static_cast<size_t>(pages.size()));
+        for (int page : pages) {
+            if (page >= 1 && page <= count) {
+                kept.push_back(page);
+            }
+        }
+        copyChecked(*d, to, from, [&] { pdfengine::appendPages(to, from, kept); });
         if (to.selectedPage == 0 && pageCountOf(to) > 0) {
             to.selectedPage = 1;
         }

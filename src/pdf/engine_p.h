@@ -50,6 +50,10 @@ QString describeChangedSource();
 // Why `path` cannot be opened for reading: missing, a folder, a pipe or device, no permission.
 QString describeUnreadableFile(const QString& path);
 
+// Takes the parse AnalyseFile kept of `path` when it may serve a load with `password` (see
+// PdfComponent::keepParsesForLoading); false when there is none or it may not.
+bool takeKeptParse(AnalysisState& state, const QString& path, const QString& password, OpenedPdf& opened);
+
 // Text of a QString as qpdf takes it (UTF-8 for text strings, passwords, file names).
 inline std::string utf8(const QString& text)
 {
@@ -69,6 +73,8 @@ struct PdfComponent::Impl
     int selectedDocument = 0;
     // The files loaded documents are read from; few stay open however many are loaded.
     std::shared_ptr<pdfengine::SourcePool> sourcePool;
+    // The pool, made when first needed.
+    const std::shared_ptr<pdfengine::SourcePool>& pool();
     QString advancePassword;
     // Told how far SaveToFile has written; false stops the save.
     std::function<bool(int)> saveProgress;

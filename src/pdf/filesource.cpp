@@ -75,13 +75,13 @@ ReopeningFileSource::ReopeningFileSource(const QString& path, std::shared_ptr<So
     : m_path(path), m_canonicalPath(QFileInfo(path).canonicalFilePath()), m_name(QFile::encodeName(path).toStdString()),
       m_pool(std::move(pool))
 {
-    m_pool->m_all.push_back(this);
+    m_pool->m_all.insert(this);
 }
 
 ReopeningFileSource::~ReopeningFileSource()
 {
     close();
-    m_pool->m_all.remove(this);
+    m_pool->m_all.erase(this);
 }
 
 bool ReopeningFileSource::openFirst()
@@ -92,6 +92,16 @@ bool ReopeningFileSource::openFirst()
     } catch (const std::exception&) {
         return false;
     }
+}
+
+bool ReopeningFileSource::unchangedOnDisk()
+{
+    if (!m_known) {
+        return false;
+    }
+    QFile file(m_path);
+    Identity now;
+    return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) && readIdentity(file, now) && now == m_identity;
 }
 
 bool ReopeningFileSource::readIdentity(QFile& file, Identity& identity)

@@ -15,6 +15,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class QFile;
@@ -50,8 +51,9 @@ private:
 
     int m_maxOpen;
     std::uint64_t m_failures = 0;
-    std::list<ReopeningFileSource*> m_open; // most recently used first
-    std::list<ReopeningFileSource*> m_all;
+    std::list<ReopeningFileSource*> m_open; // most recently used first, at most m_maxOpen
+    // Every source, however many: each leaves it when it goes, which a list would make quadratic.
+    std::unordered_set<ReopeningFileSource*> m_all;
 };
 
 class ReopeningFileSource : public InputSource
@@ -75,6 +77,10 @@ public:
 
     // Throws (and counts a failure) when the file can no longer be read as the one first opened.
     void verify() { ensureOpen(); }
+
+    // Whether the file now at the path is still the one first opened, even while this source keeps
+    // an older one open; false when it cannot be read.
+    bool unchangedOnDisk();
 
     const QString& canonicalPath() const { return m_canonicalPath; }
     bool isOpen() const { return m_file != nullptr; }

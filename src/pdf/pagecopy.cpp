@@ -378,6 +378,27 @@ void pruneForm(QPDF& pdf)
     }
 }
 
+// The version only: extension levels belong to features (AES-256) the output may not use.
+PDFVersion withoutExtension(const PDFVersion& version)
+{
+    std::string text;
+    int extension = 0;
+    version.getVersion(text, extension);
+    const auto dot = text.find('.');
+    if (dot == std::string::npos) {
+        return PDFVersion();
+    }
+    return PDFVersion(std::atoi(text.substr(0, dot).c_str()), std::atoi(text.substr(dot + 1).c_str()));
+}
+
+const PDFVersion& fileVersionOf(Document& document)
+{
+    if (!document.fileVersion) {
+        document.fileVersion = withoutExtension(document.pdf->getVersionAsPDFVersion());
+    }
+    return *document.fileVersion;
+}
+
 } // namespace
 
 void appendPages(Document& to, Document& from, const std::vector<int>& pages)
@@ -396,18 +417,15 @@ void appendPages(Document& to, Document& from, const std::vector<int>& pages)
         }
     }
     if (!sameDocument) {
-        to.copiedFrom.emplace(fromId, from.pdf);
-        // The version only: extension levels belong to features (AES-256) the output may not use.
-        for (const PDFVersion& version : {from.pdf->getVersionAsPDFVersion(), from.minimumVersion}) {
-            std::string text;
-            int extension = 0;
-            version.getVersion(text, extension);
-            const auto dot = text.find('.');
-            if (dot != std::string::npos) {
-                to.minimumVersion.updateIfGreater(
-                    PDFVersion(std::atoi(text.substr(0, dot).c_str()), std::atoi(text.substr(dot + 1).c_str())));
-            }
+        // qpdf reads the data of a stream copied from a file straight from that file when the copy is written,
+        // so a document loaded from a file may go once its pages are copied; the file stays readable through
+        // the copies. Streams whose data the source itself provides (pages copied or captured into it from
+        // elsewhere, new documents) need the source kept until then.
+        if (!from.source || !from.copiedFrom.empty()) {
+            to.copiedFrom.emplace(fromId, from.pdf);
         }
+        to.minimumVersion.updateIfGreater(fileVersionOf(from));
+        to.minimumVersion.updateIfGreater(withoutExtension(from.minimumVersion));
     }
     const bool fromHasForm = from.pdf->getRoot().getKey("/AcroForm").isDictionary();
     if (fromHasForm) {

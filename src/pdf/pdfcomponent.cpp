@@ -1,4 +1,5 @@
 #include "pdf/engine_p.h"
+#include "pdf/filesource.h"
 
 #include <atomic>
 
@@ -48,6 +49,14 @@ int PdfComponent::SetAdvancePassword(const QString& password)
     d->lastError = PdfErrorCode::None;
     d->lastErrorText.clear();
     return 1;
+}
+
+const std::shared_ptr<pdfengine::SourcePool>& PdfComponent::Impl::pool()
+{
+    if (!sourcePool) {
+        sourcePool = std::make_shared<pdfengine::SourcePool>();
+    }
+    return sourcePool;
 }
 
 pdfengine::Document& PdfComponent::Impl::document(int handle)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -28,6 +29,12 @@ public:
 
     // Analysis and direct access (rendering)
     int AnalyseFile(const QString& path, const QString& password);
+    // With `keep` on, AnalyseFile keeps what it parsed, and the next LoadFromFile of the same path
+    // (as given) takes it instead of parsing the file again, provided the file is still the one
+    // analysed and the advance password is the one the analysis used (for an encrypted file).
+    // For a caller that analyses its inputs and then loads them: each file is parsed once. Off by
+    // default; turning it off lets go of whatever is kept.
+    void keepParsesForLoading(bool keep);
     // Items 1..9 as the callers know them; item 10 says in words what had to be repaired for the
     // file to give its pages ("" when nothing), as when its page tree was lost and the pages were
     // gathered from the file in their order.
@@ -58,6 +65,8 @@ public:
     int SetPageDimensions(double width, double height);
     int DeletePages(int first, int count);
     int CopyPageRanges(int document, const QString& ranges);
+    // As CopyPageRanges, for a caller that has the page numbers (1-based, in order) rather than a text.
+    int copyPages(int document, const QList<int>& pages);
     int MergeDocument(int document);
     int ClonePages(int first, int last, int count);
     int SaveToFile(const QString& path);

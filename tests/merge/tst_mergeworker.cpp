@@ -1,8 +1,10 @@
 // The worker's reporting, its results, pause, hold and stop, and what it leaves on disk.
 
+#include "filelist/fileprobe.h"
 #include "merge/mergecontrol.h"
 #include "merge/mergeworker.h"
 #include "merge/outputplan.h"
+#include "pdf/pdfcomponent.h"
 #include "platform/productinfo.h"
 #include "support/imagefixtures.h"
 #include "support/pdffixtures.h"
@@ -646,6 +648,41 @@ private slots:
         thread.join();
         QCOMPARE(recorder.results, (QStringList{"0:Merged OK:1", "1:Merged OK:1", "2:Merged OK:1"}));
         QCOMPARE(received.pagesAdded, 6);
+    }
+
+    void probedParsesServeTheMergeUnlessAFileChanged()
+    {
+        // As the command line runs a merge: the engine that probed the entries, keeping its parses, merges them.
+        QTemporaryDir folder;
+        MergeJob job;
+        auto engine = std::shared_ptr<PdfComponent>(PdfComponent::create());
+        engine->keepParsesForLoading(true);
+        for (const char* name : {"a", "b"}) {
+            const QString file = folder.filePath(QString::fromLatin1(name) + QStringLiteral(".pdf"));
+            QVERIFY(testsupport::writeNumberedPdf(file, 2, QString::fromLatin1(name)));
+            MergeFileItem item;
+            QCOMPARE(probeFile(QString(), file, item, *engine), 1);
+            item.resetMixCursor();
+            job.items.append(item);
+        }
+        // b is replaced after it was probed: the merge must take the new file, as it would have without the
+        // probe's parse.
+        const QString replacement = folder.filePath(QStringLiteral("new.pdf"));
+        QVERIFY(testsupport::writeNumberedPdf(replacement, 3, QStringLiteral("n")));
+        QVERIFY(QFile::remove(job.items[1].FilePath));
+        QVERIFY(QFile::rename(replacement, job.items[1].FilePath));
+
+        job.engine = engine;
+        job.outputPath = folder.filePath(QStringLiteral("out.pdf"));
+        OutputPlan map;
+        job.totalPages = planOutputPages(job.items, job.options, map);
+        MergeControl control;
+        MergeWorker worker(job, control);
+        worker.run();
+
+        QCOMPARE(worker.result().outcome, MergeOutcome::Written);
+        // Whole takes the pages the list knew of: the first two of the new file.
+        QCOMPARE(compactTexts(job.outputPath), (QStringList{"a1", "a2", "n1", "n2"}));
     }
 
     void passesWorkOnTheSavedFile_data()

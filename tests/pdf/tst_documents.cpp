@@ -30,6 +30,11 @@ private slots:
     void copyPageRanges();
     void mergeAndCloneKeepOrder();
     void copyFromItself();
+    void copyPagesTakesTheList();
+    void analysedParseServesOneLoad();
+    void analysedParseOfAChangedFileIsNotUsed();
+    void analysedParseNeedsTheSamePassword();
+    void removedSourcesStillGiveTheirPages();
     void savedStreamsAreCompressed();
 
 private:
@@ -376,6 +381,136 @@ void TestDocuments::copyFromItself()
     QCOMPARE(pdf.SaveToFile(out), 1);
     QCOMPARE(allPageTexts(out).join(QLatin1Char(',')),
              QStringLiteral("Page 1,Page 2,Page 3,Page 3,Page 2,Page 1,Page 1,Page 2,Page 3,Page 3,Page 2,Page 1"));
+    QVERIFY(qpdfCheckClean(out));
+}
+
+void TestDocuments::copyPagesTakesTheList()
+{
+    PdfComponent pdf;
+    QCOMPARE(pdf.LoadFromFile(m_ten), 1);
+    const int source = pdf.SelectedDocument();
+    QVERIFY(pdf.NewDocument() > 0);
+    // Numbers that name no page are left out, as in a range text; repeats stay.
+    QCOMPARE(pdf.copyPages(source, {5, 1, 0, 11, -2, 3, 3}), 1);
+    QCOMPARE(pdf.LastErrorCode(), 0);
+    QCOMPARE(pdf.copyPages(source + 100, {1}), 0);
+    QCOMPARE(pdf.LastErrorCode(), PdfErrorCode::BadArgument);
+    const QString out = path(QStringLiteral("list.pdf"));
+    QCOMPARE(pdf.SaveToFile(out), 1);
+    QCOMPARE(allPageTexts(out), (QStringList{QString(), "Page 5", "Page 1", "Page 3", "Page 3"}));
+}
+
+void TestDocuments::analysedParseServesOneLoad()
+{
+    const QString file = path(QStringLiteral("kept.pdf"));
+    QVERIFY(writeNumberedPdf(file, 3, QStringLiteral("Kept")));
+    PdfComponent pdf;
+    pdf.keepParsesForLoading(true);
+    const int analysis = pdf.AnalyseFile(file, QString());
+    QVERIFY(analysis > 0);
+    QCOMPARE(pdf.GetAnalysisInfo(analysis, 9), QStringLiteral("3"));
+    QCOMPARE(pdf.DeleteAnalysis(analysis), 1);
+
+    QCOMPARE(pdf.LoadFromFile(file), 1);
+    const int first = pdf.SelectedDocument();
+    QCOMPARE(pdf.DeletePages(1, 2), 1);
+    // A second load of the same file is a document of its own, untouched by what was done to the first.
+    QCOMPARE(pdf.LoadFromFile(file), 1);
+    const int second = pdf.SelectedDocument();
+    QCOMPARE(pdf.PageCount(), 3);
+    QVERIFY(pdf.NewDocument() > 0);
+    QCOMPARE(pdf.MergeDocument(first), 1);
+    QCOMPARE(pdf.MergeDocument(second), 1);
+    const QString out = path(QStringLiteral("kept-out.pdf"));
+    QCOMPARE(pdf.SaveToFile(out), 1);
+    QCOMPARE(allPageTexts(out), (QStringList{QString(), "Kept 3", "Kept 1", "Kept 2", "Kept 3"}));
+    QVERIFY(qpdfCheckClean(out));
+}
+
+void TestDocuments::analysedParseOfAChangedFileIsNotUsed()
+{
+    // The kept parse still holds the old file open: replacing the file by a rename, as saving does, must not
+    // let the load read the old one.
+    const QString file = path(QStringLiteral("changing.pdf"));
+    const QString replacement = path(QStringLiteral("replacement.pdf"));
+    QVERIFY(writeNumberedPdf(file, 3, QStringLiteral("Old")));
+    QVERIFY(writeNumberedPdf(replacement, 5, QStringLiteral("New")));
+    PdfComponent pdf;
+    pdf.keepParsesForLoading(true);
+    const int analysis = pdf.AnalyseFile(file, QString());
+    QCOMPARE(pdf.GetAnalysisInfo(analysis, 9), QStringLiteral("3"));
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QFile::rename(replacement, file));
+
+    QCOMPARE(pdf.LoadFromFile(file), 1);
+    QCOMPARE(pdf.PageCount(), 5);
+    const int loaded = pdf.SelectedDocument();
+    QVERIFY(pdf.NewDocument() > 0);
+    QCOMPARE(pdf.MergeDocument(loaded), 1);
+    const QString out = path(QStringLiteral("changing-out.pdf"));
+    QCOMPARE(pdf.SaveToFile(out), 1);
+    QCOMPARE(allPageTexts(out), (QStringList{QString(), "New 1", "New 2", "New 3", "New 4", "New 5"}));
+
+    // Gone since it was analysed: the load fails as it would without the kept parse.
+    const QString gone = path(QStringLiteral("gone.pdf"));
+    QVERIFY(writeNumberedPdf(gone, 2));
+    QVERIFY(pdf.AnalyseFile(gone, QString()) > 0);
+    QVERIFY(QFile::remove(gone));
+    QCOMPARE(pdf.LoadFromFile(gone), 0);
+    QCOMPARE(pdf.LastErrorCode(), PdfErrorCode::CannotRead);
+}
+
+void TestDocuments::analysedParseNeedsTheSamePassword()
+{
+    const QString locked = path(QStringLiteral("kept-locked.pdf"));
+    PdfSpec spec;
+    spec.pages.resize(1);
+    spec.pages[0].text = QStringLiteral("Secret");
+    spec.userPassword = QStringLiteral("user");
+    spec.ownerPassword = QStringLiteral("owner");
+    QVERIFY(writePdf(locked, spec));
+    PdfComponent pdf;
+    pdf.keepParsesForLoading(true);
+    QVERIFY(pdf.AnalyseFile(locked, QStringLiteral("user")) > 0);
+    pdf.SetAdvancePassword(QStringLiteral("nope"));
+    QCOMPARE(pdf.LoadFromFile(locked), 2);
+    QCOMPARE(pdf.LastErrorCode(), PdfErrorCode::NeedPassword);
+
+    QVERIFY(pdf.AnalyseFile(locked, QStringLiteral("user")) > 0);
+    pdf.SetAdvancePassword(QStringLiteral("user"));
+    QCOMPARE(pdf.LoadFromFile(locked), 1);
+    QCOMPARE(pdf.PageCount(), 1);
+}
+
+void TestDocuments::removedSourcesStillGiveTheirPages()
+{
+    // A source may go once its pages are copied, encrypted or not: the copies read their data from its file.
+    const QString locked = path(QStringLiteral("removed-locked.pdf"));
+    PdfSpec spec;
+    spec.pages.resize(2);
+    spec.pages[0].text = QStringLiteral("Secret 1");
+    spec.pages[1].text = QStringLiteral("Secret 2");
+    spec.userPassword = QStringLiteral("user");
+    spec.ownerPassword = QStringLiteral("owner");
+    QVERIFY(writePdf(locked, spec));
+    PdfComponent pdf;
+    const int output = pdf.NewDocument();
+    for (const QString& file : {locked, m_ten}) {
+        pdf.SetAdvancePassword(QStringLiteral("user"));
+        QCOMPARE(pdf.LoadFromFile(file), 1);
+        const int source = pdf.SelectedDocument();
+        QCOMPARE(pdf.SelectDocument(output), 1);
+        QCOMPARE(pdf.CopyPageRanges(source, QStringLiteral("2-1")), 1);
+        QCOMPARE(pdf.RemoveDocument(source), 1);
+    }
+    // A document that holds copied pages keeps its sources while it is itself copied from.
+    const int second = pdf.NewDocument();
+    QCOMPARE(pdf.MergeDocument(output), 1);
+    QCOMPARE(pdf.RemoveDocument(output), 1);
+    QCOMPARE(pdf.SelectDocument(second), 1);
+    const QString out = path(QStringLiteral("removed-out.pdf"));
+    QCOMPARE(pdf.SaveToFile(out), 1);
+    QCOMPARE(allPageTexts(out), (QStringList{QString(), QString(), "Secret 2", "Secret 1", "Page 2", "Page 1"}));
     QVERIFY(qpdfCheckClean(out));
 }
 
