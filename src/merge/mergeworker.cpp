@@ -157,13 +157,16 @@ public:
             m_worker.m_job.totalPages = m_counter;
             emit m_worker.progressRangeChanged(0, m_counter);
         }
-        reportProgress(false);
+        // An entry's last visit is always shown with its count, so that the window agrees with the entry's row;
+        // only the turns of mixing entries are thinned out.
+        const bool entryDone = m_working && index >= 0 && index < m_working->size() && (*m_working)[index].Finished;
+        reportProgress(entryDone);
         releaseIfFinished(index);
     }
 
     // Shows the page count at most a few times a second: a merge of many short turns would otherwise spend a
-    // good part of its time formatting and queueing texts nobody can read that fast. The last count is always
-    // shown (`last`), and the first one at once.
+    // good part of its time formatting and queueing texts nobody can read that fast. A count marked `last` is
+    // always shown, and the first one at once.
     void reportProgress(bool last)
     {
         if (m_counter == m_shownCounter)
