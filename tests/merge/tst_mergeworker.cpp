@@ -681,8 +681,8 @@ private slots:
         worker.run();
 
         QCOMPARE(worker.result().outcome, MergeOutcome::Written);
-        // Whole takes the pages the list knew of: the first two of the new file.
-        QCOMPARE(compactTexts(job.outputPath), (QStringList{"a1", "a2", "n1", "n2"}));
+        // The changed file is probed again and merged whole: none of the old file's pages.
+        QCOMPARE(compactTexts(job.outputPath), (QStringList{"a1", "a2", "n1", "n2", "n3"}));
     }
 
     void passesWorkOnTheSavedFile_data()
