@@ -11,6 +11,8 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
     # previews of TIFF pages in the window
     qt6-image-formats-plugins
+    # translations: lupdate and lrelease, their CMake package, Qt's own translations for the standard dialogs
+    qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
     # PDF engine: structure, rendering, codecs, fonts
     libqpdf-dev qpdf libpoppler-cpp-dev poppler-utils
     libpng-dev libgif-dev libtiff-dev libjpeg-dev zlib1g-dev

@@ -124,7 +124,7 @@ void AddFolderDialog::browse()
 void AddFolderDialog::accept()
 {
     if (m_folder.isEmpty()) {
-        m_prompts.warn(this, QStringLiteral("Please select a folder."));
+        m_prompts.warn(this, tr("Please select a folder."));
         return;
     }
     const QString text = filterText();

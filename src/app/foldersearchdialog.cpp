@@ -88,7 +88,7 @@ FolderSearchDialog::FolderSearchDialog(FolderSearchRequest request, MergeFileLis
 
     m_wait = new QLabel(tr("Please wait..."), this);
     m_wait->setObjectName(QStringLiteral("waitLabel"));
-    m_searching = new QLabel(tr("Searching "), this);
+    m_searching = new QLabel(tr("Searching"), this);
     m_searching->setObjectName(QStringLiteral("searchingLabel"));
     // Long paths never widen the dialog.
     m_searching->setMinimumWidth(360);
@@ -128,7 +128,7 @@ FolderSearchDialog::~FolderSearchDialog()
 QString FolderSearchDialog::waitText(int n)
 {
     n %= 60;
-    return QStringLiteral("Please wait") + QString(1 + n / 20, QLatin1Char('.'));
+    return tr("Please wait") + QString(1 + n / 20, QLatin1Char('.'));
 }
 
 void FolderSearchDialog::showEvent(QShowEvent* event)
@@ -137,8 +137,8 @@ void FolderSearchDialog::showEvent(QShowEvent* event)
     m_cancel->setFocus(Qt::OtherFocusReason);
     if (m_thread)
         return;
-    m_wait->setText(QStringLiteral("Please wait"));
-    m_searching->setText(QStringLiteral("Searching"));
+    m_wait->setText(tr("Please wait"));
+    m_searching->setText(tr("Searching"));
     m_thread = std::make_unique<FolderSearchThread>(m_request, m_list);
     // The search waits until each text has been shown.
     connect(m_thread.get(), &FolderSearchThread::progress, this, &FolderSearchDialog::onProgress,
@@ -161,7 +161,7 @@ void FolderSearchDialog::onProgress(const QString& text)
         m_animation->setPixmap(m_frames[m_frame]);
     }
     // A long path is cut in its middle, so both the start of the folder and the file name stay in sight.
-    const QString prefix = QStringLiteral("Searching ");
+    const QString prefix = tr("Searching") + QLatin1Char(' ');
     const QString path = QDir::toNativeSeparators(text);
     const QFontMetrics metrics(m_searching->font());
     const int room = std::max(m_searching->width(), m_searching->minimumWidth()) - metrics.horizontalAdvance(prefix);
@@ -175,8 +175,7 @@ void FolderSearchDialog::onProgress(const QString& text)
 
 void FolderSearchDialog::onEngineUnavailable()
 {
-    m_prompts.message(this, QMessageBox::Critical, QStringLiteral("Failed to add PDF documents! Error code:100"),
-                      QMessageBox::Ok, QMessageBox::Ok);
+    m_prompts.reportEngineUnavailable(this);
 }
 
 void FolderSearchDialog::onSearchFinished()

@@ -1,10 +1,12 @@
 #include "app/application.h"
 #include "app/desktopactions.h"
+#include "app/translations.h"
 #include "app/userprompts.h"
 #include "platform/productinfo.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLocale>
 
 int main(int argc, char* argv[])
 {
@@ -13,6 +15,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(ProductInfo::name());
     QApplication::setApplicationVersion(QStringLiteral(VELLUMO_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("vellumo"));
+    installTranslations(QLocale::system().uiLanguages());
 
     // Files named on the command line are accepted and ignored: the list always starts empty.
     QCommandLineParser parser;

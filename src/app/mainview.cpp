@@ -67,7 +67,7 @@ ListState computeListState(const MergeFileList& list, int firstSelected)
 {
     ListState state;
     state.rowCount = int(list.size());
-    state.countText = QStringLiteral("Total %1 Items").arg(state.rowCount);
+    state.countText = MainView::tr("Total %1 Items").arg(state.rowCount);
     if (state.rowCount == 0)
         return state;
     state.listNotEmpty = true;

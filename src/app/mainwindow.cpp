@@ -291,11 +291,9 @@ void MainWindow::buildStatusBar()
     m_statusBar = new OptionStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("statusBar"));
     setStatusBar(m_statusBar);
-    m_statusBar->setIndicators({QStringLiteral("Item count"), QStringLiteral("Item Selet"),
-                                QStringLiteral(" [Properties] "), QStringLiteral(" [Security] "),
-                                QStringLiteral(" [Bookmark] "), QStringLiteral(" [Page Number] "),
-                                QStringLiteral("[View]"), QStringLiteral(" [Add Page] "),
-                                QStringLiteral(" [Image DPI:1000] "), QStringLiteral(" [Page layout:100%]    ")});
+    m_statusBar->setIndicators({tr("Item count"), tr("Item Selet"), tr(" [Properties] "), tr(" [Security] "),
+                                tr(" [Bookmark] "), tr(" [Page Number] "), tr("[View]"), tr(" [Add Page] "),
+                                tr(" [Image DPI:1000] "), tr(" [Page layout:100%]    ")});
     m_statusBar->setPaneWidth(PaneItemCount, 90);
     m_statusBar->setPaneWidth(PaneSelected, 150, true);
     static const char* const kNames[PaneCount] = {
@@ -323,13 +321,13 @@ void MainWindow::refreshStatusFromOptions()
     m_statusBar->setPaneGreyed(PaneBookmark, !o.createBookmarks);
     m_statusBar->setPaneGreyed(PanePageNumber, !o.addPageNumbers);
     m_statusBar->setPaneGreyed(PaneAddPage, !o.padOddDocuments);
-    m_statusBar->setPaneText(PaneImageDpi, QStringLiteral("[Image DPI: %1]").arg(o.imageDpi));
+    m_statusBar->setPaneText(PaneImageDpi, tr("[Image DPI: %1]").arg(o.imageDpi));
     if (o.layoutType == 0)
         m_statusBar->setPaneGreyed(PanePageLayout, true);
     else if (o.layoutType == 1)
-        m_statusBar->setPaneText(PanePageLayout, QStringLiteral("[Page layout: %1]").arg(o.pagesPerSheet));
+        m_statusBar->setPaneText(PanePageLayout, tr("[Page layout: %1]").arg(o.pagesPerSheet));
     else
-        m_statusBar->setPaneText(PanePageLayout, QStringLiteral("[Page Scale: %1%]").arg(o.scalePercent));
+        m_statusBar->setPaneText(PanePageLayout, tr("[Page Scale: %1%]").arg(o.scalePercent));
 }
 
 void MainWindow::applyListState(const ListState& state)
@@ -419,8 +417,7 @@ void MainWindow::addFiles()
     rememberFolder(RecentPlaces::Purpose::AddFiles, paths.first());
     const ListHistory::Snapshot before = m_history->snapshot();
     if (addPathsToList(m_list, paths, AddPathsMode::Chosen) == 100) {
-        m_prompts.message(this, QMessageBox::Critical, QStringLiteral("Failed to add PDF documents! Error code:100"),
-                          QMessageBox::Ok, QMessageBox::Ok);
+        m_prompts.reportEngineUnavailable(this);
         return;
     }
     m_view->refill();
@@ -432,8 +429,7 @@ void MainWindow::addDroppedFiles(const QStringList& paths)
     // Only the kinds of file the program reads are taken; anything else dropped along with them is skipped.
     const ListHistory::Snapshot before = m_history->snapshot();
     if (addPathsToList(m_list, paths, AddPathsMode::Dropped) == 100) {
-        m_prompts.message(this, QMessageBox::Critical, QStringLiteral("Failed to add PDF documents! Error code:100"),
-                          QMessageBox::Ok, QMessageBox::Ok);
+        m_prompts.reportEngineUnavailable(this);
         return;
     }
     m_view->refill();

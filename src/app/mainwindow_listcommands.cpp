@@ -16,12 +16,6 @@
 
 namespace {
 
-void reportEngineUnavailable(UserPrompts& prompts, QWidget* parent)
-{
-    prompts.message(parent, QMessageBox::Critical, QStringLiteral("Failed to add PDF documents! Error code:100"),
-                    QMessageBox::Ok, QMessageBox::Ok);
-}
-
 QString listFileFilter()
 {
     return QCoreApplication::translate("MainWindow", "PDF lists") + QStringLiteral(" (*.lis)");
@@ -51,7 +45,7 @@ void MainWindow::addFolder()
     const qsizetype before = m_list.size();
     const std::unique_ptr<PdfComponent> engine = PdfComponent::create();
     if (!engine) {
-        reportEngineUnavailable(m_prompts, this);
+        m_prompts.reportEngineUnavailable(this);
     } else {
         FolderSearchRequest request;
         request.Folder = chooser.folder();
@@ -89,7 +83,7 @@ void MainWindow::importListFrom(const QString& path)
         m_history->record(tr("Import List"), before);
         return;
     case LoadListResult::EngineUnavailable:
-        reportEngineUnavailable(m_prompts, this);
+        m_prompts.reportEngineUnavailable(this);
         return;
     case LoadListResult::Unreadable:
         m_prompts.message(this, QMessageBox::Critical,
@@ -102,7 +96,7 @@ void MainWindow::importListFrom(const QString& path)
 void MainWindow::exportList()
 {
     const QString lastFolder = m_recent.folderFor(RecentPlaces::Purpose::Lists);
-    const QString suggested = QStringLiteral("New File List.lis");
+    const QString suggested = tr("New File List") + QStringLiteral(".lis");
     const QString chosen = m_prompts.chooseFileToSave(
         this, tr("Export List"), lastFolder.isEmpty() ? suggested : QDir(lastFolder).filePath(suggested),
         listFileFilter(), true);
@@ -131,7 +125,7 @@ void MainWindow::enterPassword()
     const ListHistory::Snapshot before = m_history->snapshot();
     switch (unlockEntry(m_list[row], prompt)) {
     case UnlockResult::EngineUnavailable:
-        reportEngineUnavailable(m_prompts, this);
+        m_prompts.reportEngineUnavailable(this);
         return;
     case UnlockResult::NotLocked:
     case UnlockResult::Cancelled:

@@ -1,8 +1,17 @@
 #include "app/userprompts.h"
 
+#include <QCoreApplication>
+
 #include "platform/productinfo.h"
 
 #include <QFileDialog>
+
+void UserPrompts::reportEngineUnavailable(QWidget* parent)
+{
+    message(parent, QMessageBox::Critical,
+            QCoreApplication::translate("UserPrompts", "Failed to add PDF documents! Error code:100"), QMessageBox::Ok,
+            QMessageBox::Ok);
+}
 
 QMessageBox::StandardButton QtUserPrompts::message(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                                    QMessageBox::StandardButtons buttons,

@@ -46,6 +46,8 @@ public:
     {
         message(parent, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);
     }
+    // The PDF engine could not be started, so no file could be added.
+    void reportEngineUnavailable(QWidget* parent);
 };
 
 // The real dialogs.

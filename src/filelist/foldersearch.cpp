@@ -16,7 +16,8 @@
 
 QStringList folderFilterEntries()
 {
-    return {kFolderFilterPdfEntry, kFolderFilterImagesEntry, kFolderFilterSupportedEntry};
+    return {kFolderFilterPdfEntry, QCoreApplication::translate("FolderSearch", kFolderFilterImagesEntry.data()),
+            QCoreApplication::translate("FolderSearch", kFolderFilterSupportedEntry.data())};
 }
 
 QString folderFilterForChoice(int listIndex, const QString& comboText)
@@ -30,8 +31,8 @@ QString folderFilterForChoice(int listIndex, const QString& comboText)
 
 QString folderSearchQuestion(const QString& comboText, const QString& folder)
 {
-    return QStringLiteral("Are you sure you want to search \"") + comboText + QStringLiteral("\" in \"") + folder +
-           QStringLiteral("\" now?");
+    return QCoreApplication::translate("FolderSearch", "Are you sure you want to search \"%1\" in \"%2\" now?")
+        .arg(comboText, folder);
 }
 
 bool matchesFilePattern(const QString& name, const QString& pattern)

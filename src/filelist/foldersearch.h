@@ -13,11 +13,12 @@
 // The entries of the folder dialog's filter list, in their order (the last is selected when it opens), and the
 // filters the second and third stand for. "*.pdf", like a typed text, is its own filter.
 inline constexpr QLatin1String kFolderFilterPdfEntry("*.pdf");
-inline constexpr QLatin1String kFolderFilterImagesEntry("(All Image Files)");
-inline constexpr QLatin1String kFolderFilterSupportedEntry("(All Supported Files)");
+inline constexpr QLatin1String kFolderFilterImagesEntry(QT_TRANSLATE_NOOP("FolderSearch", "(All Image Files)"));
+inline constexpr QLatin1String kFolderFilterSupportedEntry(QT_TRANSLATE_NOOP("FolderSearch", "(All Supported Files)"));
 inline constexpr QLatin1String kFolderFilterImages("*.bmp,*.jpg,*.gif,*.png,*.tiff,*.jpeg,*.jpe,*.tif");
 inline constexpr QLatin1String kFolderFilterSupported("*.bmp,*.jpg,*.gif,*.png,*.tiff,*.jpeg,*.jpe,*.tif,*.pdf");
 
+// The entries as the dialog shows them, in the person's language; the choice is told by its place in the list.
 QStringList folderFilterEntries();
 
 // The filter a choice in the folder dialog stands for: the pattern list of the second and third list entries

@@ -2,6 +2,8 @@
 
 #include "mergefileitem.h"
 
+#include <QCoreApplication>
+
 #include <limits>
 
 namespace {
@@ -30,6 +32,60 @@ std::int32_t leadingCount(const QString& text)
     return std::int32_t(value);
 }
 
+// The words a method text is made of: the stored ones above, or those of the person's language.
+struct MethodWords
+{
+    QString whole;
+    QString range;
+    QString mixEvery;
+    QString reverseMixEvery;
+    QString reversePage;
+    QString repeat;
+    QString notAvailable;
+};
+
+const MethodWords& storedWords()
+{
+    static const MethodWords words{kWhole, kRange, kMixEvery, kReverseMixEvery, kReversePage, kRepeat, kNotAvailable};
+    return words;
+}
+
+MethodWords shownWords()
+{
+    return {QCoreApplication::translate("MergeMethod", "Whole"),
+            QCoreApplication::translate("MergeMethod", "Range:"),
+            QCoreApplication::translate("MergeMethod", "Mix every:"),
+            QCoreApplication::translate("MergeMethod", "Reverse mix every:"),
+            QCoreApplication::translate("MergeMethod", "-Reverse page"),
+            QCoreApplication::translate("MergeMethod", "Repeat"),
+            QCoreApplication::translate("MergeMethod", "N/A")};
+}
+
+QString composeMethodText(const MergeMethod& method, bool available, const MethodWords& words)
+{
+    if (!available)
+        return words.notAvailable;
+    switch (method.Type) {
+    case MergeMethodType::Range:
+        return words.range + method.RangeText;
+    case MergeMethodType::Mix:
+        return words.mixEvery + QString::number(method.MixEvery);
+    case MergeMethodType::ReverseMix: {
+        QString text = words.reverseMixEvery + QString::number(method.ReverseMixEvery);
+        if (method.ReversePages != 0)
+            text += words.reversePage;
+        return text;
+    }
+    case MergeMethodType::Repeat:
+        return words.repeat;
+    case MergeMethodType::NotAvailable:
+        return words.notAvailable;
+    case MergeMethodType::Whole:
+        break;
+    }
+    return words.whole;
+}
+
 } // namespace
 
 QString formatMergeMethod(const MergeFileItem& item)
@@ -39,27 +95,12 @@ QString formatMergeMethod(const MergeFileItem& item)
 
 QString formatMergeMethod(const MergeMethod& method, std::int32_t accessible)
 {
-    if (accessible == 0)
-        return kNotAvailable;
-    switch (method.Type) {
-    case MergeMethodType::Range:
-        return kRange + method.RangeText;
-    case MergeMethodType::Mix:
-        return kMixEvery + QString::number(method.MixEvery);
-    case MergeMethodType::ReverseMix: {
-        QString text = kReverseMixEvery + QString::number(method.ReverseMixEvery);
-        if (method.ReversePages != 0)
-            text += kReversePage;
-        return text;
-    }
-    case MergeMethodType::Repeat:
-        return kRepeat;
-    case MergeMethodType::NotAvailable:
-        return kNotAvailable;
-    case MergeMethodType::Whole:
-        break;
-    }
-    return kWhole;
+    return composeMethodText(method, accessible != 0, storedWords());
+}
+
+QString mergeMethodDisplayText(const MergeFileItem& item)
+{
+    return composeMethodText(item.Method, item.Accessible != 0, shownWords());
 }
 
 bool parseMergeMethod(const QString& text, MergeMethod& method)

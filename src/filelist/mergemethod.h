@@ -28,10 +28,14 @@ struct MergeMethod
     bool operator==(const MergeMethod&) const = default;
 };
 
-// The one text form of a method, shown in the list and stored in list files. A locked entry (Accessible 0) is
-// always "N/A".
+// The text form of a method stored in list files and read by the command line. A locked entry (Accessible 0) is
+// always "N/A". These words are never translated: files and scripts rely on them.
 QString formatMergeMethod(const MergeFileItem& item);
 QString formatMergeMethod(const MergeMethod& method, std::int32_t accessible = 1);
+
+// The same text in the words of the person's language, for the list to show. Without a translation installed (as
+// in the command-line program) it is the stored text.
+QString mergeMethodDisplayText(const MergeFileItem& item);
 
 // Reads a method text back. False when the text names no method; method is then left unchanged. On success the
 // fields that the text does not give take the values of a fresh MergeMethod.

@@ -3,6 +3,8 @@
 #include "fileprobe.h"
 #include "mergemethod.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 bool isLocked(const MergeFileItem& item)
@@ -18,14 +20,15 @@ QString rowText(const MergeFileItem& item, ListColumn column)
     case ListColumn::Name:
         return item.FileName;
     case ListColumn::Pages:
-        return item.FilePageCount == -1 ? QStringLiteral("Unknown") : QString::number(item.FilePageCount);
+        return item.FilePageCount == -1 ? QCoreApplication::translate("ListColumns", "Unknown")
+                                        : QString::number(item.FilePageCount);
     case ListColumn::MergeMethod:
-        return formatMergeMethod(item);
+        return mergeMethodDisplayText(item);
     case ListColumn::Password:
         // A locked entry says so; the column never shows a password that opened a file.
         if (isLocked(item))
-            return QStringLiteral("Locked");
-        return item.FilePassword.isEmpty() ? QString() : QStringLiteral("Unlocked");
+            return QCoreApplication::translate("ListColumns", "Locked");
+        return item.FilePassword.isEmpty() ? QString() : QCoreApplication::translate("ListColumns", "Unlocked");
     case ListColumn::Size:
         return formatFileSize(item.FileSize);
     case ListColumn::Path:

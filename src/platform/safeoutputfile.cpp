@@ -32,10 +32,11 @@ QString systemReason(int error)
     return QString::fromStdString(std::system_category().message(error));
 }
 
-QString tr(const char* text)
+// The context of this file's texts for the translations.
+struct Texts
 {
-    return QCoreApplication::translate("SafeOutputFile", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(SafeOutputFile)
+};
 
 QByteArray folderOf(const QByteArray& path)
 {
@@ -130,7 +131,7 @@ void removeStaleTemporaries(int folder)
 OutputTarget resolveOutputTarget(const QString& path)
 {
     if (path.isEmpty())
-        return {{}, tr("no file name was given")};
+        return {{}, Texts::tr("no file name was given")};
     QByteArray current = QFile::encodeName(path);
     for (int hop = 0; hop <= maxLinkHops; ++hop) {
         struct stat info{};
@@ -148,9 +149,10 @@ OutputTarget resolveOutputTarget(const QString& path)
         if (S_ISREG(info.st_mode))
             return {QFile::decodeName(current), {}};
         if (S_ISDIR(info.st_mode))
-            return {{}, tr("it is a folder")};
+            return {{}, Texts::tr("it is a folder")};
         if (!S_ISLNK(info.st_mode))
-            return {{}, tr("it is not a regular file but a device, a pipe or a socket, which is never replaced")};
+            return {{},
+                    Texts::tr("it is not a regular file but a device, a pipe or a socket, which is never replaced")};
         struct stat followed{};
         if (stat(current.constData(), &followed) != 0 && errno == ENOENT) {
             // A link that leads nowhere is replaced itself: following it would create a file wherever it points.
@@ -210,7 +212,7 @@ bool SafeOutputFile::open()
     m_folderPath = folderOf(target);
     m_targetName = nameOf(target);
     if (m_targetName.isEmpty() || m_targetName == "." || m_targetName == "..")
-        return failWith(tr("it is a folder"));
+        return failWith(Texts::tr("it is a folder"));
     m_folder = ::open(m_folderPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_folder < 0)
         return fail(errno);
@@ -269,7 +271,7 @@ bool SafeOutputFile::placeFile()
         if (fstat(m_file, &opened) != 0 ||
             fstatat(m_folder, m_temporaryName.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
             !sameFile(opened, named))
-            return failWith(tr("the temporary file was replaced or removed by someone else while merging"));
+            return failWith(Texts::tr("the temporary file was replaced or removed by someone else while merging"));
         return renameat(m_folder, m_temporaryName.constData(), m_folder, m_targetName.constData()) == 0 || fail(errno);
     }
 
@@ -326,7 +328,7 @@ bool SafeOutputFile::commit()
     const bool danglingLink = replacing && S_ISLNK(old.st_mode) &&
                               fstatat(m_folder, m_targetName.constData(), &followed, 0) != 0 && errno == ENOENT;
     if (replacing && !S_ISREG(old.st_mode) && !danglingLink)
-        return failWith(tr("it was replaced by something other than a regular file while merging"));
+        return failWith(Texts::tr("it was replaced by something other than a regular file while merging"));
     replacing = replacing && !danglingLink;
     const mode_t mode = replacing ? (old.st_mode & 0777) : newFileMode();
     if (!placeFile())

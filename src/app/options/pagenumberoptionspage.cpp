@@ -101,7 +101,7 @@ PageNumberOptionsPage::PageNumberOptionsPage(OptionsDialog& sheet) : OptionsPage
 
     m_colorButton = named(new QPushButton(tr("Color"), this), "fontColor");
     m_colorButton->setAccessibleName(tr("Color"));
-    m_sample = named(new QLabel(QStringLiteral("EXAMPLE"), this), "fontSample");
+    m_sample = named(new QLabel(tr("EXAMPLE"), this), "fontSample");
     m_sample->setAlignment(Qt::AlignCenter);
     m_sample->setMinimumSize(150, 60);
     m_sample->setAutoFillBackground(true);
