@@ -1,3 +1,4 @@
+#include "app/filelistmodel.h"
 #include "app/translations.h"
 #include "filelist/listfile.h"
 #include "filelist/rowtexts.h"

@@ -1,9 +1,10 @@
-// The windows fit a small screen and a large font: nothing is cut, the status panes shorten their texts and
-// say them whole in a tooltip, the options sheet scrolls.
+// The windows fit a small screen and a large font, in English and in the longer words of German: nothing is cut,
+// the status panes shorten their texts and say them whole in a tooltip, the options sheet scrolls.
 
 #include "windowharness.h"
 
 #include "app/optionsdialog.h"
+#include "app/translations.h"
 #include "controls/filetableview.h"
 #include "controls/iconbutton.h"
 #include "controls/optionstatusbar.h"
@@ -12,6 +13,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,9 +22,11 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTranslator>
 #include <QtTest>
 
 using namespace apptest;
@@ -93,6 +97,18 @@ QStringList cutTexts(QWidget* root)
             room = button->style()->subElementRect(contents, &option, button).width();
             if (!button->icon().isNull())
                 room -= button->iconSize().width() + 4;
+        } else if (auto* list = qobject_cast<QComboBox*>(widget)) {
+            if (list->isEditable() || list->currentText().isEmpty())
+                continue;
+            // The room the style leaves for the chosen entry beside the arrow.
+            QStyleOptionComboBox option;
+            option.initFrom(list);
+            option.currentText = list->currentText();
+            text = list->currentText();
+            room =
+                list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list).width();
+            if (!list->itemIcon(list->currentIndex()).isNull())
+                room -= list->iconSize().width() + 4;
         } else if (auto* bar = qobject_cast<QTabBar*>(widget)) {
             for (int i = 0; i < bar->count(); ++i) {
                 if (bar->fontMetrics().horizontalAdvance(shownText(bar->tabText(i))) > bar->tabRect(i).width())
@@ -109,6 +125,23 @@ QStringList cutTexts(QWidget* root)
     return cut;
 }
 
+// The program in one language (none: English) for the life of the object.
+struct Language
+{
+    explicit Language(const QString& language)
+    {
+        if (!language.isEmpty() && installTranslations({language}).isEmpty())
+            qFatal("no translation for %s", qPrintable(language));
+    }
+    ~Language()
+    {
+        for (QTranslator* translator : qApp->findChildren<QTranslator*>()) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+    }
+};
+
 bool inside(const QRect& outer, const QRect& inner)
 {
     return outer.contains(inner.topLeft()) && outer.contains(inner.bottomRight());
@@ -124,15 +157,20 @@ private slots:
     {
         QTest::addColumn<double>("fontScale");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("small screen") << 1.0 << QSize(700, 500);
-        QTest::newRow("small screen, large font") << 1.5 << QSize(780, 560);
-        QTest::newRow("large screen") << 1.0 << QSize(1280, 760);
-        QTest::newRow("large screen, large font") << 1.5 << QSize(1280, 760);
+        QTest::addColumn<QString>("language");
+        QTest::newRow("small screen") << 1.0 << QSize(700, 500) << "";
+        QTest::newRow("small screen, large font") << 1.5 << QSize(780, 560) << "";
+        QTest::newRow("large screen") << 1.0 << QSize(1280, 760) << "";
+        QTest::newRow("large screen, large font") << 1.5 << QSize(1280, 760) << "";
+        QTest::newRow("small screen, German") << 1.0 << QSize(700, 500) << "de";
+        QTest::newRow("small screen, large font, German") << 1.5 << QSize(780, 560) << "de";
     }
     void mainWindowFits()
     {
         QFETCH(double, fontScale);
         QFETCH(QSize, size);
+        QFETCH(QString, language);
+        Language speaking(language);
         ScaledFont font(fontScale);
         WindowHarness h;
         QList<MergeFileItem> items;
@@ -200,9 +238,20 @@ private slots:
         QVERIFY(shortened > 0);
     }
 
+    void optionsSheetFitsTheScreen_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<double>("fontScale");
+        QTest::newRow("English, large font") << "" << 1.5;
+        QTest::newRow("German") << "de" << 1.0;
+        QTest::newRow("German, large font") << "de" << 1.5;
+    }
     void optionsSheetFitsTheScreen()
     {
-        ScaledFont font(1.5);
+        QFETCH(QString, language);
+        QFETCH(double, fontScale);
+        Language speaking(language);
+        ScaledFont font(fontScale);
         ScriptedPrompts prompts;
         MergeOptions options;
         OptionsDialog sheet(options, prompts);
