@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Keeps translations/*.ts in step with the texts of the sources.
-#   scripts/translations.sh update [LUPDATE]   brings every translations/*.ts up to date with the sources; new
-#                                              texts come in unfinished, texts gone from the sources go
-#   scripts/translations.sh check [LUPDATE]    fails, naming them, when a .ts lacks a text of the sources, leaves
-#                                              one untranslated or keeps one the sources no longer have
+#   scripts/translations.sh update [LUPDATE]   brings every translations/*.ts up to date with the sources: new
+#                                              texts come in unfinished; texts gone from the sources stay, marked
+#                                              vanished, and come back translated if the sources bring them back
+#   scripts/translations.sh check [LUPDATE]    fails, naming them, when a .ts lacks a text of the sources or leaves
+#                                              one untranslated
 # LUPDATE defaults to Qt 6's lupdate.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,12 +15,12 @@ lupdate="${2:-/usr/lib/qt6/bin/lupdate}"
 # speaks English only, since scripts read what it prints.
 sources=(src/app src/controls src/filelist src/merge src/options src/pdf src/platform)
 # No line numbers in the files: they would change with every edit of the sources.
-options=(-I src -locations none -no-ui-lines -silent)
+options=(-I src -source-language en -locations none -no-ui-lines -silent)
 
 case "$mode" in
 update)
     for ts in translations/*.ts; do
-        "$lupdate" "${options[@]}" -no-obsolete "${sources[@]}" -ts "$ts"
+        "$lupdate" "${options[@]}" "${sources[@]}" -ts "$ts"
     done
     ;;
 check)
@@ -43,16 +44,14 @@ for context in ET.parse(copy).getroot().iter("context"):
     context_name = context.findtext("name")
     for message in context.iter("message"):
         translation = message.find("translation")
-        kind = translation.get("type") if translation is not None else "unfinished"
-        if kind in ("unfinished", "vanished", "obsolete"):
-            what = "not translated" if kind == "unfinished" else "no longer in the sources"
-            problems.append(f"  {context_name}: \"{message.findtext('source')}\": {what}")
+        if translation is None or translation.get("type") == "unfinished":
+            problems.append(f"  {context_name}: \"{message.findtext('source')}\"")
 if problems:
-    print(f"{name}: {len(problems)} message(s) out of step with the sources:")
+    print(f"{name}: {len(problems)} message(s) of the sources not translated:")
     print("\n".join(problems))
     print("Run scripts/translations.sh update, then translate what it marks unfinished.")
     sys.exit(1)
-print(f"{name}: every message translated")
+print(f"{name}: every message of the sources translated")
 PY
     done
     exit "$status"

@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1" language="de_DE">
+<TS version="2.1" language="de_DE" sourcelanguage="en">
 <context>
     <name>AboutDialog</name>
     <message>
@@ -108,6 +108,22 @@
         <source>Bookmarks are not added when a file in the list has its pages mixed or repeated.</source>
         <translation>Lesezeichen werden nicht angelegt, wenn die Seiten einer Datei der Liste gemischt oder wiederholt werden.</translation>
     </message>
+    <message>
+        <source>&amp;Keep the files&apos; own bookmarks</source>
+        <translation type="vanished">&amp;Eigene Lesezeichen der Dateien behalten</translation>
+    </message>
+    <message>
+        <source>Each file&apos;s bookmarks go with its pages, nested under the file&apos;s bookmark when it has one, also when pages are mixed or repeated.</source>
+        <translation type="vanished">Die Lesezeichen jeder Datei wandern mit ihren Seiten, unter dem Lesezeichen der Datei, wenn es eines gibt, auch wenn Seiten gemischt oder wiederholt werden.</translation>
+    </message>
+    <message>
+        <source>Add a con&amp;tents page</source>
+        <translation type="vanished">In&amp;haltsverzeichnis hinzufügen</translation>
+    </message>
+    <message>
+        <source>A list of the files at the front of the output, each with the page it starts on.</source>
+        <translation type="vanished">Eine Liste der Dateien am Anfang der Ausgabe, jede mit der Seite, auf der sie beginnt.</translation>
+    </message>
 </context>
 <context>
     <name>FileListModel</name>
@@ -157,6 +173,10 @@
     <message>
         <source>Cannot be read: %1</source>
         <translation>Nicht lesbar: %1</translation>
+    </message>
+    <message>
+        <source>Failed to add PDF documents! Error code:100</source>
+        <translation type="vanished">PDF-Dokumente konnten nicht hinzugefügt werden! Fehlercode:100</translation>
     </message>
 </context>
 <context>
@@ -1246,6 +1266,22 @@ Die Arbeit konnte nicht gestartet werden!</translation>
         <source>The viewer options were not set</source>
         <translation>Die Anzeigeoptionen wurden nicht gesetzt</translation>
     </message>
+    <message>
+        <source>Bookmarks named after the output and the files were not added: they are never added when a file&apos;s pages are mixed or repeated. The files&apos; own bookmarks were kept.</source>
+        <translation type="vanished">Lesezeichen mit den Namen der Ausgabe und der Dateien wurden nicht angelegt: Sie werden nie angelegt, wenn die Seiten einer Datei gemischt oder wiederholt werden. Die eigenen Lesezeichen der Dateien wurden behalten.</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation type="vanished">Inhalt</translation>
+    </message>
+    <message>
+        <source>Bookmarks and the contents page were not added</source>
+        <translation type="vanished">Lesezeichen und Inhaltsverzeichnis wurden nicht hinzugefügt</translation>
+    </message>
+    <message>
+        <source>The contents page was not added</source>
+        <translation type="vanished">Das Inhaltsverzeichnis wurde nicht hinzugefügt</translation>
+    </message>
 </context>
 <context>
     <name>PaddingOptionsPage</name>
@@ -1389,6 +1425,10 @@ Die Arbeit konnte nicht gestartet werden!</translation>
     <message>
         <source>Page %1 of %2 of the output</source>
         <translation>Seite %1 von %2 der Ausgabe</translation>
+    </message>
+    <message>
+        <source>Contents, page %1 of %2 of the output</source>
+        <translation type="vanished">Inhaltsverzeichnis, Seite %1 von %2 der Ausgabe</translation>
     </message>
 </context>
 <context>
@@ -1765,6 +1805,18 @@ Die Arbeit konnte nicht gestartet werden!</translation>
     <message>
         <source>Ignored.</source>
         <translation>Wird ignoriert.</translation>
+    </message>
+    <message>
+        <source>Joins PDF documents and pictures into one PDF. The files given are added to the list; when the program is already running, to its list.</source>
+        <translation type="vanished">Fügt PDF-Dokumente und Bilder zu einem PDF zusammen. Die angegebenen Dateien werden der Liste hinzugefügt; läuft das Programm bereits, dessen Liste.</translation>
+    </message>
+    <message>
+        <source>Displays this help.</source>
+        <translation type="vanished">Zeigt diese Hilfe an.</translation>
+    </message>
+    <message>
+        <source>Files to add.</source>
+        <translation type="vanished">Hinzuzufügende Dateien.</translation>
     </message>
 </context>
 </TS>
