@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MergeFileList items;
     items.append(item);
     const PassContext context{pdf, document, QStringLiteral("out.pdf"), options, items, {pdf.PageCount() > 0 ? 1 : 0}};
-    const PassRunResult passes = runOutputPasses(context, bookmarksAllowedFor(items), [](int) { return true; });
+    const PassRunResult passes = runOutputPasses(context, [](int) { return true; });
     if (passes.stopped)
         std::abort();
     const bool protectedOutput = options.addSecurity && !passes.securityFailed;

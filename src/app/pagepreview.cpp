@@ -8,6 +8,7 @@
 #include "controls/iconbutton.h"
 #include "controls/pagepicture.h"
 #include "filelist/passwordunlock.h"
+#include "merge/contentspage.h"
 #include "merge/pagelayoutgeometry.h"
 
 #include <QEvent>
@@ -225,7 +226,8 @@ void PagePreview::onOutputPreviewClicked(bool checked)
         const int perSheet = cellsPerSheet();
         total = (total + perSheet - 1) / perSheet;
     }
-    m_total = total;
+    m_contentsPages = plannedContentsPages(m_items, m_options, m_map);
+    m_total = total + m_contentsPages;
     m_current = 0;
     m_view.pageLabel()->setText(QStringLiteral("/%1").arg(m_total));
     setPageText(m_total > 0 ? QStringLiteral("1") : QStringLiteral("0"), true);
@@ -238,6 +240,7 @@ void PagePreview::onOutputPreviewToggled(bool on)
     // However it was switched off (by the person, a click on the list, new contents, new options).
     m_outputOn = false;
     m_sheetMode = false;
+    m_contentsPages = 0;
     m_total = 0;
     m_current = 0;
 }
@@ -281,12 +284,22 @@ void PagePreview::renderPage(int itemIndex, int page)
     request(std::move(job), QString(), tr("Page %1 of %2").arg(page).arg(name));
 }
 
-void PagePreview::renderOutputPage(int page)
+void PagePreview::renderOutputPage(int shown)
 {
-    m_current = page;
+    m_current = shown;
     PreviewJob job;
     job.options = m_options;
     QString description;
+    if (shown <= m_contentsPages) {
+        // The contents are made by the merge from the titles; a page of their size stands for them.
+        job.sources = {PreviewSource{}};
+        job.sources.first().kind = PreviewSource::Kind::Blank;
+        request(std::move(job), QString(), tr("Contents, page %1 of %2 of the output").arg(shown).arg(m_total));
+        m_view.selectRows({});
+        return;
+    }
+    // The planned pages or sheets, and the numbers printed on them, come after the contents.
+    const int page = shown - m_contentsPages;
     if (m_sheetMode) {
         const int perSheet = cellsPerSheet();
         job.layout = PreviewJob::Layout::Sheet;
@@ -294,7 +307,7 @@ void PagePreview::renderOutputPage(int page)
             job.firstOutputPage = sourceFor(m_map.first().entry, m_map.first().page);
         for (qsizetype i = qsizetype(perSheet) * (page - 1); i < m_map.size() && i < qsizetype(perSheet) * page; ++i)
             job.sources.append(sourceFor(m_map.at(i).entry, m_map.at(i).page));
-        description = tr("Sheet %1 of %2 of the output").arg(page).arg(m_total);
+        description = tr("Sheet %1 of %2 of the output").arg(shown).arg(m_total);
     } else {
         if (page < 1 || page > m_map.size()) {
             clearPicture();
@@ -307,7 +320,7 @@ void PagePreview::renderOutputPage(int page)
             o.scalePercent > 0 && o.leftMargin >= 0 && o.topMargin >= 0 && o.rightMargin >= 0 && o.bottomMargin >= 0;
         if (o.layoutType == 2 && pageLayoutRebuildsPages(o) && usable)
             job.layout = PreviewJob::Layout::ScaledPage;
-        description = tr("Page %1 of %2 of the output").arg(page).arg(m_total);
+        description = tr("Page %1 of %2 of the output").arg(shown).arg(m_total);
     }
     request(std::move(job), pageNumberText(m_options, page), description);
     selectSourceRows(page);

@@ -84,6 +84,7 @@ private:
     OutputPlan m_map;
     bool m_outputOn = false;
     bool m_sheetMode = false;
+    int m_contentsPages = 0; // in front of the planned pages or sheets
     int m_total = 0;
     int m_current = 0;
     bool m_inPageText = false;

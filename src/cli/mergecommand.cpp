@@ -6,6 +6,7 @@
 #include "filelist/fileprobe.h"
 #include "filelist/listfile.h"
 #include "filelist/passwordunlock.h"
+#include "merge/contentspage.h"
 #include "merge/mergecontrol.h"
 #include "merge/mergejob.h"
 #include "merge/mergereport.h"
@@ -37,7 +38,9 @@ const char planUsage[] =
     "Usage: vellumo-cli plan [--options FILE.ini] [--list FILE.lis] [--method TEXT] [--password TEXT]\n"
     "                        [INPUT...]\n"
     "Prints the pages the merge would write, one per line: the index of the list entry (from 0;\n"
-    "-2 a page of the padding PDF, -3 a blank padding page), a blank, and its page number.\n";
+    "-2 a page of the padding PDF, -3 a blank padding page, -4 a contents page), a blank, and its page\n"
+    "number. Contents pages come first; with several pages to a sheet the other pages are those before\n"
+    "they are put on sheets.\n";
 const char commonUsage[] =
     "  -o, --output FILE   the output PDF (merge only); an existing file is replaced\n"
     "  --options FILE.ini  the output options; without it, the defaults\n"
@@ -243,6 +246,10 @@ int runPlanCommand(const QStringList& rawArguments)
         err << "vellumo-cli plan: " << problem << "\n";
     err.flush();
     QTextStream out(stdout);
+    // Contents pages come first; the merge makes them after any page layout.
+    const int contentsPages = plannedContentsPages(list, options, map);
+    for (int page = 1; page <= contentsPages; ++page)
+        out << PlannedPage::ContentsPage << ' ' << page << '\n';
     for (const PlannedPage& page : std::as_const(map))
         out << page.entry << ' ' << page.page << '\n';
     return CliExit::Ok;

@@ -55,6 +55,7 @@ public:
     Sweeper(MergeWorker& worker, PdfComponent& pdf, int output) : m_worker(worker), m_pdf(pdf), m_output(output)
     {
         m_firstOutputPage.fill(0, worker.m_job.items.size());
+        m_outlines.resize(worker.m_job.items.size());
     }
 
     double m_defaultPageWidth = 0;
@@ -65,6 +66,8 @@ public:
     int m_failedEntries = 0;
     QList<int> m_failedIndexes;
     QList<int> m_firstOutputPage;
+    OutputPlan m_pageSources;     // where each output page came from
+    QList<PdfOutline> m_outlines; // each entry's own outline, read while its file is loaded
 
     bool proceed() override
     {
@@ -72,7 +75,7 @@ public:
         return m_worker.m_control.checkpoint();
     }
 
-    bool open(int, MergeFileItem& item) override
+    bool open(int index, MergeFileItem& item) override
     {
         if (isPdfEntry(item)) {
             m_pdf.SetAdvancePassword(item.FilePassword);
@@ -88,6 +91,8 @@ public:
                 item.FilePageCount = pages;
                 item.resetMixCursor();
             }
+            if (item.DocumentId != 0 && m_worker.m_job.options.keepFileBookmarks)
+                m_outlines[index] = m_pdf.GetOutlines(item.DocumentId);
             return item.DocumentId != 0;
         }
         m_pdf.CompressImages(1);
@@ -102,7 +107,7 @@ public:
         const int before = m_pdf.PageCount();
         const bool copied = m_pdf.copyPages(item.DocumentId, pages) == 1;
         noteEngineReason();
-        return keepAppended(index, before, copied);
+        return keepAppended(index, before, copied, pages);
     }
 
     bool addImagePages(int index, MergeFileItem& item, const QList<int>& pages) override
@@ -119,6 +124,8 @@ public:
             }
         }
         noteAdded(index, int(pages.size()));
+        for (int page : pages)
+            m_pageSources.append({index, page});
         return true;
     }
 
@@ -130,6 +137,7 @@ public:
             if (page != 0 && m_pdf.SelectPage(page) == 1 &&
                 m_pdf.SetPageDimensions(m_defaultPageWidth, m_defaultPageHeight) == 1) {
                 ++m_counter;
+                m_pageSources.append({PlannedPage::BlankPaddingPage, 0});
             } else if (page != 0) {
                 m_pdf.DeletePages(page, 1);
             }
@@ -140,7 +148,7 @@ public:
             return;
         }
         const int before = m_pdf.PageCount();
-        keepAppended(-1, before, m_pdf.MergeDocument(m_paddingDocument) == 1);
+        keepAppended(-1, before, m_pdf.MergeDocument(m_paddingDocument) == 1, {});
     }
 
     void merged(int index, bool isImage) override
@@ -269,7 +277,8 @@ private:
 
     // A copy that failed half-way (a source file changed on disk) may have appended pages whose data cannot be
     // read: they go again, so the output holds only what was reported merged.
-    bool keepAppended(int index, int before, bool copied)
+    // `pages` are the pages of the entry's file that were asked for, in order.
+    bool keepAppended(int index, int before, bool copied, const QList<int>& pages)
     {
         const int appended = m_pdf.PageCount() - before;
         if (!copied) {
@@ -278,6 +287,13 @@ private:
             return false;
         }
         noteAdded(index, appended);
+        // A file that changed since it was planned may give fewer pages than asked: then which is which is not
+        // known, and no bookmark of its own is pointed at them.
+        for (int i = 0; i < appended; ++i) {
+            const bool known = appended == pages.size();
+            m_pageSources.append({index < 0 ? std::int32_t(PlannedPage::PaddingPdfPage) : index,
+                                  known ? pages.at(i) : (index < 0 ? i + 1 : 0)});
+        }
         return true;
     }
 
@@ -405,11 +421,17 @@ void MergeWorker::runJob()
 
     // The options are applied to the document in memory and it is written once, encrypted in that same save.
     emit progressRangeChanged(0, 6);
-    const bool bookmarksAllowed = bookmarksAllowedFor(m_job.items);
-    PassContext context{*pdf, output, chosenName, m_job.options, m_job.items, sweeper.m_firstOutputPage};
+    PassContext context{*pdf,
+                        output,
+                        chosenName,
+                        m_job.options,
+                        m_job.items,
+                        sweeper.m_firstOutputPage,
+                        sweeper.m_pageSources,
+                        sweeper.m_outlines};
     // Inside the long passes too, a pause holds the worker and a stop ends it.
     context.proceed = [this] { return m_control.checkpoint(); };
-    const PassRunResult passes = runOutputPasses(context, bookmarksAllowed, [this](int position) {
+    const PassRunResult passes = runOutputPasses(context, [this](int position) {
         emit progressChanged(position);
         return m_control.checkpoint();
     });
@@ -428,8 +450,8 @@ void MergeWorker::runJob()
     if (sweeper.m_paddingMissed && !paddingProblem.isEmpty())
         m_result.problems.append(paddingProblem);
     m_result.problems += passes.problems;
-    if (!bookmarksAllowed && bookmarksAsked(context))
-        m_result.skipped << bookmarksNotAllowedText();
+    if (const QString dropped = droppedBookmarksText(context); !dropped.isEmpty())
+        m_result.skipped << dropped;
 
     pdf->SelectDocument(output);
     // A large output takes a while to write: its progress is shown, and a stop ends it with nothing written.

@@ -1,7 +1,6 @@
 #include "outputpasses.h"
 
-PassRunResult runOutputPasses(const PassContext& context, bool bookmarksAllowed,
-                              const std::function<bool(int position)>& atPosition)
+PassRunResult runOutputPasses(const PassContext& context, const std::function<bool(int position)>& atPosition)
 {
     using Pass = PassResult (*)(const PassContext&);
     struct Step
@@ -20,8 +19,6 @@ PassRunResult runOutputPasses(const PassContext& context, bool bookmarksAllowed,
             run.stopped = true;
             return run;
         }
-        if (step.pass == &bookmarkPass && !bookmarksAllowed)
-            continue;
         const PassResult result = step.pass(context);
         if (result.status == PassStatus::Stopped) {
             run.stopped = true;

@@ -2,6 +2,8 @@
 
 #include "filelist/mergefileitem.h"
 #include "options/mergeoptions.h"
+#include "outputplan.h"
+#include "pdf/pdfoutlineitem.h"
 
 #include <QList>
 #include <QString>
@@ -22,6 +24,13 @@ struct PassContext
     const MergeFileList& items; // the job's list, in list order
     // For each entry of items, the first output page it contributed (1-based), 0 when it contributed none.
     QList<int> firstOutputPage;
+    // Where each page of the merged file came from, in its order before any layout: the entry and its page there.
+    OutputPlan pageSources;
+    // For each entry of items, the outline its file carried when it was merged (empty when none, or not read).
+    QList<PdfOutline> entryOutlines;
+    // Set by the pass that puts the contents pages in front: how many there are. Later passes count the merged
+    // pages after them.
+    mutable int contentsPages = 0;
     // Asked now and then during long work: false when the merge must stop.
     std::function<bool()> proceed = [] { return true; };
 };
@@ -60,9 +69,7 @@ struct PassRunResult
     bool securityFailed = false; // the security pass failed: the document must not be written
 };
 
-// Runs the passes in their fixed order: bookmarks (only when bookmarksAllowed), document information, page
-// layout, viewer preferences, page numbers, security. Before pass k (1..6, and 6 again after the last) calls
-// atPosition(k); when that returns false, or a pass is stopped, the remaining passes are skipped and stopped is
-// set.
-PassRunResult runOutputPasses(const PassContext& context, bool bookmarksAllowed,
-                              const std::function<bool(int position)>& atPosition);
+// Runs the passes in their fixed order: bookmarks, document information, page layout, viewer preferences, page
+// numbers, security. Before pass k (1..6, and 6 again after the last) calls atPosition(k); when that returns
+// false, or a pass is stopped, the remaining passes are skipped and stopped is set.
+PassRunResult runOutputPasses(const PassContext& context, const std::function<bool(int position)>& atPosition);

@@ -14,6 +14,7 @@ struct PlannedPage
     enum : std::int32_t {
         PaddingPdfPage = -2, // a page of the padding PDF file
         BlankPaddingPage = -3,
+        ContentsPage = -4, // a page of the contents the merge puts in front (the plan itself never holds one)
     };
     std::int32_t entry = 0; // list entry the page comes from, or one of the values above
     std::int32_t page = 0;  // 1-based page within its source; 1 for an image, 0 for a blank page

@@ -1,4 +1,5 @@
 #include "bookmarkoutline.h"
+#include "contentspage.h"
 #include "optionproblems.h"
 #include "outputpasses.h"
 #include "pagelayoutgeometry.h"
@@ -97,7 +98,7 @@ QString arrangeOnSheets(const PassContext& context, QList<PageSpot>& spots)
             const Placement& cell = layout->cells[i - first];
             if (!drawCapture(pdf, captures[i], fitInCell(sizes[i], cell)))
                 return engineError(pdf);
-            spots.append({sheet, cell.top});
+            spots.append({sheet, cell.top, true});
         }
     }
     return {};
@@ -123,7 +124,7 @@ QString scalePages(const PassContext& context, QList<PageSpot>& spots)
         const Placement placement = placeScaledPage(options.scalePosition, size, factor, margins);
         if (!drawCapture(pdf, captures[i], placement))
             return engineError(pdf);
-        spots.append({i + 1, std::min(placement.top, size.height())});
+        spots.append({i + 1, std::min(placement.top, size.height()), true});
     }
     return {};
 }
@@ -157,9 +158,11 @@ PassResult pageLayoutPass(const PassContext& context)
     const QString what = scaling
                              ? QCoreApplication::translate("OutputPasses", "The pages were not scaled")
                              : QCoreApplication::translate("OutputPasses", "The pages were not put several to a sheet");
-    const QString bookmarksWhat = QCoreApplication::translate("OutputPasses", "Bookmarks were not added");
     // The bookmark pass leaves its work to this one, which knows where the pages go.
-    const bool bookmarks = bookmarksAllowedFor(context.items) && bookmarksAsked(context);
+    const bool bookmarks = bookmarksAsked(context);
+    const bool contents = contentsAsked(context);
+    const QString bookmarksWhat = bookmarksAndContentsWhat(bookmarks, contents);
+    const int contentsBefore = context.contentsPages;
 
     PassDocument document(context);
     QString problem = unusableChoice(options);
@@ -171,11 +174,13 @@ PassResult pageLayoutPass(const PassContext& context)
         if (problem == stopRequested)
             return document.stopped();
         if (problem.isEmpty()) {
-            if (bookmarks) {
+            if (bookmarks || contents) {
                 const QString bookmarkProblem =
-                    addBookmarks(context, [&spots](int page) { return spots.value(page - 1); });
-                if (!bookmarkProblem.isEmpty())
+                    addBookmarksAndContents(context, [&spots](int page) { return spots.value(page - 1); });
+                if (!bookmarkProblem.isEmpty()) {
+                    context.contentsPages = contentsBefore;
                     return PassDocument::failed(bookmarksWhat, bookmarkProblem);
+                }
             }
             document.keep();
             return {PassStatus::Changed, {}};
@@ -184,9 +189,12 @@ PassResult pageLayoutPass(const PassContext& context)
         document.revert();
     }
 
-    // The pages stay as they are; the bookmarks asked for still go onto them.
-    if (bookmarks && document.open() &&
-        addBookmarks(context, [&context](int page) { return pageTop(context.pdf, page); }).isEmpty())
-        document.keep();
+    // The pages stay as they are; the bookmarks and contents asked for still go onto them.
+    if ((bookmarks || contents) && document.open()) {
+        if (addBookmarksAndContents(context, [&context](int page) { return pageTop(context.pdf, page); }).isEmpty())
+            document.keep();
+        else
+            context.contentsPages = contentsBefore;
+    }
     return PassDocument::failed(what, problem);
 }

@@ -63,7 +63,10 @@ PassResult pageNumberPass(const PassContext& context)
     if (!document.open())
         return PassDocument::failed(what, document.openProblem());
     const int pages = pdf.PageCount();
-    if (begin > pages)
+    // Contents pages in front are not numbered: the first page and the numbers the options give are those of the
+    // merged pages after them.
+    const qint64 first = qint64(begin) + context.contentsPages;
+    if (first > pages)
         return {};
 
     // No font chosen reads as the first font of the choices, Courier.
@@ -92,10 +95,10 @@ PassResult pageNumberPass(const PassContext& context)
     const int red = options.fontColor & 0xFF;
     const int green = (options.fontColor >> 8) & 0xFF;
     const int blue = (options.fontColor >> 16) & 0xFF;
-    const int last = std::min(options.pageEnd, pages);
+    const int last = int(std::min<qint64>(qint64(options.pageEnd) + context.contentsPages, pages));
     qint64 number = options.pageOffset;
-    for (int page = begin; page <= last; ++page, ++number) {
-        if ((page - begin) % pagesBetweenStopChecks == pagesBetweenStopChecks - 1 && !context.proceed())
+    for (int page = int(first); page <= last; ++page, ++number) {
+        if ((page - first) % pagesBetweenStopChecks == pagesBetweenStopChecks - 1 && !context.proceed())
             return document.stopped();
         const QString text = pdf.GetSubsetString(options.numberPrefix + numberText(number, options.numberType));
         // Each page is measured for itself: the engine draws in the page's visible, upright area, so a number

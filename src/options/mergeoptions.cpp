@@ -73,6 +73,8 @@ template <class Options, class Visitor> void visitKeys(Options& o, Visitor&& v)
     v("BookMark", "Remove Image Extension Name", o.stripImageExtension);
     v("BookMark", "Use file name as root bookmark", o.fileNameAsRoot);
     v("BookMark", "Collapse top level bookmarks", o.collapseTopLevel);
+    v("BookMark", "Keep bookmarks of the files", o.keepFileBookmarks);
+    v("BookMark", "Add a contents page", o.addContentsPage);
 
     v("Page", "Add a page for each doucument if the total page number for current PDF is ODD", o.padOddDocuments);
     v("Page", "PageType", o.paddingType);

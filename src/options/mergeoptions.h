@@ -38,6 +38,11 @@ struct MergeOptions
     bool stripImageExtension = false;
     bool fileNameAsRoot = false;
     bool collapseTopLevel = false;
+    // Each input's own outline goes into the output, under the input's bookmark when it gets one. On unless a file
+    // says otherwise: files written before the option existed keep the inputs' bookmarks too.
+    bool keepFileBookmarks = true;
+    // One or more pages at the front listing each input's bookmark title and the page it starts on.
+    bool addContentsPage = false;
 
     // Page Number
     bool addPageNumbers = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pdf/pdfcomponent.h"
+
 #include <qpdf/PDFVersion.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFAcroFormDocumentHelper.hh>
@@ -23,8 +25,8 @@ namespace pdfengine {
 class ReopeningFileSource;
 
 // The size of a page nothing else gives a size to: A4 portrait, in points.
-inline constexpr double kDefaultPageWidth = 595.28;
-inline constexpr double kDefaultPageHeight = 841.89;
+inline constexpr double kDefaultPageWidth = PdfComponent::DefaultPageWidth;
+inline constexpr double kDefaultPageHeight = PdfComponent::DefaultPageHeight;
 
 // A page of some loaded document: the document's QPDF (by its unique id) and the page object.
 using SourcePage = std::pair<unsigned long long, QPDFObjGen>;

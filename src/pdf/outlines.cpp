@@ -1,6 +1,7 @@
 #include "pdf/engine_p.h"
 #include "pdf/pagecanvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -158,27 +159,58 @@ private:
     int m_document;
 };
 
-// [page /XYZ left top null] putting visible height `position` at the top of the window. On a page
-// turned by 90 or 270 degrees the window's vertical runs along user-space x, so both coordinates are
-// given there; otherwise left stays null and the reader keeps its horizontal scroll.
-QPDFObjectHandle destinationAt(QPDFPageObjectHelper page, double position)
+} // namespace
+
+} // namespace pdfengine
+
+namespace pdfengine {
+
+namespace {
+
+// The outline item `parent` (0: the root) of the selected document, or EngineError 3.
+QPDFObjectHandle parentItem(PdfComponent::Impl& d, OutlineTree& tree, int parent)
 {
-    const VisibleArea area = visibleArea(page);
-    double x = 0;
-    double y = 0;
-    visibleToUserSpace(area).transform(0, position, x, y);
-    QPDFObjectHandle destination = QPDFObjectHandle::newArray();
-    destination.appendItem(page.getObjectHandle());
-    destination.appendItem(QPDFObjectHandle::newName("/XYZ"));
-    if (area.rotation % 180 == 0) {
-        destination.appendItem(QPDFObjectHandle::newNull());
-        destination.appendItem(QPDFObjectHandle::newReal(y, 2, true));
-    } else {
-        destination.appendItem(QPDFObjectHandle::newReal(x, 2, true));
-        destination.appendItem(QPDFObjectHandle::newReal(y, 2, true));
+    if (parent == 0) {
+        return tree.root();
     }
-    destination.appendItem(QPDFObjectHandle::newNull());
-    return destination;
+    auto found = d.outlines.items.find(parent);
+    if (found == d.outlines.items.end() || found->second.document != d.selectedDocument) {
+        fail(PdfErrorCode::BadArgument);
+    }
+    tree.root();
+    return found->second.object;
+}
+
+QPDFObjectHandle pageOf(Document& doc, int page)
+{
+    const std::vector<QPDFObjectHandle>& pages = doc.pdf->getAllPages();
+    if (page < 1 || page > static_cast<int>(pages.size())) {
+        fail(PdfErrorCode::BadArgument);
+    }
+    return pages[static_cast<size_t>(page - 1)];
+}
+
+// Text the caller gives in PDF syntax; direct objects only, since it comes from no document.
+QPDFObjectHandle parsed(const QString& text)
+{
+    try {
+        return QPDFObjectHandle::parse(utf8(text), "outline item");
+    } catch (const std::exception&) {
+        fail(PdfErrorCode::BadArgument);
+    }
+}
+
+int addItem(PdfComponent::Impl& d, int parent, const QString& title, QPDFObjectHandle item)
+{
+    Document& doc = d.selected();
+    OutlineTree tree(*doc.pdf, d.outlines, d.selectedDocument);
+    QPDFObjectHandle parentObject = parentItem(d, tree, parent);
+    item.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(utf8(title)));
+    item = doc.pdf->makeIndirectObject(item);
+    tree.append(parentObject, item);
+    const int handle = d.newHandle();
+    d.outlines.items.emplace(handle, OutlineItem{d.selectedDocument, item});
+    return handle;
 }
 
 } // namespace
@@ -189,29 +221,59 @@ int PdfComponent::NewOutline(int parent, const QString& title, int page, double 
 {
     return d->guard(0, [&] {
         pdfengine::Document& doc = d->selected();
-        const std::vector<QPDFObjectHandle>& pages = doc.pdf->getAllPages();
-        if (page < 1 || page > static_cast<int>(pages.size()) || !std::isfinite(position)) {
+        QPDFObjectHandle target = pdfengine::pageOf(doc, page);
+        if (!std::isfinite(position)) {
             pdfengine::fail(PdfErrorCode::BadArgument);
         }
-        pdfengine::OutlineTree tree(*doc.pdf, d->outlines, d->selectedDocument);
-        QPDFObjectHandle parentObject;
-        if (parent == 0) {
-            parentObject = tree.root();
-        } else {
-            auto found = d->outlines.items.find(parent);
-            if (found == d->outlines.items.end() || found->second.document != d->selectedDocument) {
+        QPDFObjectHandle item = QPDFObjectHandle::newDictionary();
+        item.replaceKey("/Dest", pdfengine::destinationAt(QPDFPageObjectHelper(target), position));
+        return pdfengine::addItem(*d, parent, title, item);
+    });
+}
+
+int PdfComponent::NewOutlineItem(int parent, const PdfOutlineItem& entry)
+{
+    return d->guard(0, [&] {
+        pdfengine::Document& doc = d->selected();
+        QPDFObjectHandle item = QPDFObjectHandle::newDictionary();
+        if (entry.page != 0) {
+            QPDFObjectHandle target = pdfengine::pageOf(doc, entry.page);
+            if (entry.view.isEmpty()) {
+                if (!std::isfinite(entry.top)) {
+                    pdfengine::fail(PdfErrorCode::BadArgument);
+                }
+                item.replaceKey("/Dest", pdfengine::destinationAt(QPDFPageObjectHelper(target), entry.top));
+            } else {
+                QPDFObjectHandle view = pdfengine::parsed(QLatin1Char('[') + entry.view + QLatin1Char(']'));
+                if (view.getArrayNItems() < 1 || !view.getArrayItem(0).isName()) {
+                    pdfengine::fail(PdfErrorCode::BadArgument);
+                }
+                view.insertItem(0, target);
+                item.replaceKey("/Dest", view);
+            }
+        } else if (!entry.action.isEmpty()) {
+            QPDFObjectHandle action = pdfengine::parsed(entry.action);
+            if (!action.isDictionary()) {
                 pdfengine::fail(PdfErrorCode::BadArgument);
             }
-            tree.root();
-            parentObject = found->second.object;
+            item.replaceKey("/A", action);
         }
-        QPDFObjectHandle item = doc.pdf->makeIndirectObject(QPDFObjectHandle::newDictionary());
-        item.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(pdfengine::utf8(title)));
-        item.replaceKey("/Dest",
-                        pdfengine::destinationAt(QPDFPageObjectHelper(pages[static_cast<size_t>(page - 1)]), position));
-        tree.append(parentObject, item);
-        const int handle = d->newHandle();
-        d->outlines.items.emplace(handle, pdfengine::OutlineItem{d->selectedDocument, item});
+        if (entry.hasColor) {
+            QPDFObjectHandle colour = QPDFObjectHandle::newArray();
+            for (double part : {entry.red, entry.green, entry.blue}) {
+                colour.appendItem(
+                    QPDFObjectHandle::newReal(std::clamp(std::isfinite(part) ? part : 0.0, 0.0, 1.0), 3, true));
+            }
+            item.replaceKey("/C", colour);
+        }
+        if ((entry.style & 3) != 0) {
+            item.replaceKey("/F", QPDFObjectHandle::newInteger(entry.style & 3));
+        }
+        const int handle = pdfengine::addItem(*d, parent, entry.title, item);
+        if (!entry.open) {
+            pdfengine::OutlineTree tree(*doc.pdf, d->outlines, d->selectedDocument);
+            tree.close(d->outlines.items.at(handle).object);
+        }
         return handle;
     });
 }

@@ -113,4 +113,27 @@ std::string pdfNumber(double value)
     return text;
 }
 
+// [page /XYZ left top null] putting visible height `position` at the top of the window. On a page
+// turned by 90 or 270 degrees the window's vertical runs along user-space x, so both coordinates are
+// given there; otherwise left stays null and the reader keeps its horizontal scroll.
+QPDFObjectHandle destinationAt(QPDFPageObjectHelper page, double position)
+{
+    const VisibleArea area = visibleArea(page);
+    double x = 0;
+    double y = 0;
+    visibleToUserSpace(area).transform(0, position, x, y);
+    QPDFObjectHandle destination = QPDFObjectHandle::newArray();
+    destination.appendItem(page.getObjectHandle());
+    destination.appendItem(QPDFObjectHandle::newName("/XYZ"));
+    if (area.rotation % 180 == 0) {
+        destination.appendItem(QPDFObjectHandle::newNull());
+        destination.appendItem(QPDFObjectHandle::newReal(y, 2, true));
+    } else {
+        destination.appendItem(QPDFObjectHandle::newReal(x, 2, true));
+        destination.appendItem(QPDFObjectHandle::newReal(y, 2, true));
+    }
+    destination.appendItem(QPDFObjectHandle::newNull());
+    return destination;
+}
+
 } // namespace pdfengine

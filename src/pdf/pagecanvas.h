@@ -36,6 +36,10 @@ std::string addPageResource(QPDFPageObjectHelper page, const std::string& catego
 // wrapped in q/Q the first time, so its graphics state cannot leak into what is drawn.
 void drawOnPage(Document& document, QPDFPageObjectHelper page, const std::string& content);
 
+// A destination [page /XYZ left top null] that shows visible height `position` of the page at the top of the
+// window.
+QPDFObjectHandle destinationAt(QPDFPageObjectHelper page, double position);
+
 // A number as a content stream operand: fixed notation, no exponent, trailing zeros removed.
 std::string pdfNumber(double value);
 

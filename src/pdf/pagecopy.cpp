@@ -540,4 +540,9 @@ void settleLinks(Document& document)
     }
 }
 
+QPDFObjectHandle resolveDestinationName(Document& document, QPDFObjectHandle name)
+{
+    return resolveName(document, name);
+}
+
 } // namespace pdfengine

@@ -26,6 +26,10 @@ void appendPages(Document& to, Document& from, const std::vector<int>& pages);
 // document are disabled. Run before writing.
 void settleLinks(Document& document);
 
+// A named destination of `document` (a name in the catalog's /Dests, or a string in its name tree) as the
+// explicit destination it stands for; null when there is none.
+QPDFObjectHandle resolveDestinationName(Document& document, QPDFObjectHandle name);
+
 // The document's form helper, made once and kept while the pages stay.
 QPDFAcroFormDocumentHelper& formsOf(Document& document);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pdf/pdfoutlineitem.h"
+
 #include <QList>
 #include <QString>
 
@@ -26,6 +28,10 @@ public:
     // the callers). Tests make creation fail with setCreationFailsForTesting().
     static std::unique_ptr<PdfComponent> create();
     static void setCreationFailsForTesting(bool fails);
+
+    // The size of the page NewDocument makes and NewPage adds when there is none to copy: A4 portrait, in points.
+    static constexpr double DefaultPageWidth = 595.28;
+    static constexpr double DefaultPageHeight = 841.89;
 
     // Analysis and direct access (rendering)
     int AnalyseFile(const QString& path, const QString& password);
@@ -64,6 +70,9 @@ public:
     int NewPage();
     int SetPageDimensions(double width, double height);
     int DeletePages(int first, int count);
+    // Moves page `from` of the selected document so that it becomes page `to` (both 1..PageCount) and selects
+    // it. Bookmarks and links to it follow it.
+    int MovePage(int from, int to);
     int CopyPageRanges(int document, const QString& ranges);
     // As CopyPageRanges, for a caller that has the page numbers (1-based, in order) rather than a text.
     int copyPages(int document, const QList<int>& pages);
@@ -100,6 +109,9 @@ public:
     int DrawText(double x, double y, const QString& text);
     // Width in points of `text` in the current font and size, so callers can centre or right-align.
     double GetTextWidth(const QString& text);
+    // A link on the selected page over the area whose top-left corner is (left, top), to `page` of the same
+    // document with visible height `position` at the top of the window. No border is drawn.
+    int AddPageLink(double left, double top, double width, double height, int page, double position);
     int CompressImages(int flag);
     int CompressFonts(int flag);
     // JPEG, PNG, GIF, BMP or TIFF, told apart by content; `options` is the page of a multi-page TIFF
@@ -128,6 +140,14 @@ public:
     // wrong counts) are repaired when the first item is added to them.
     int NewOutline(int parent, const QString& title, int page, double position);
     int CloseOutline(int outline);
+    // The outline of a loaded document (it need not be selected), depth first; empty with code 0 when it has
+    // none. Loops end their chain, items deeper than 64 levels are left out; see PdfOutlineItem.
+    PdfOutline GetOutlines(int document);
+    // Adds `item` (its depth is not used) as the last child of `parent` (0: top level) in the selected document,
+    // with its title, colour, style and open state: to item.page of this document when it is not 0 (with its
+    // view, or its top when the view is empty), else with its action, else with no target. Returns its handle;
+    // code 3 for a page out of range or a view or action that is not valid PDF.
+    int NewOutlineItem(int parent, const PdfOutlineItem& item);
     int SetPageMode(int mode);
     int SetViewerPreferences(int option, int value);
     // Fit width opens at the top of the visible area; a zoom of 0 or less keeps the reader's zoom.

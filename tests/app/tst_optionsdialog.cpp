@@ -932,6 +932,16 @@ void TestOptionsDialog::roundTrip_data()
         o.createBookmarks = o.namePdfWithoutBookmarks = o.stripPdfExtension = o.nameImageFiles = o.stripImageExtension =
             o.fileNameAsRoot = o.collapseTopLevel = true;
     });
+    // The files' own bookmarks are kept unless asked otherwise; neither choice waits for the bookmarks above.
+    QTest::newRow("own bookmarks and contents") << int(OptionsDialog::Bookmark) << SheetEdit([](OptionsDialog& s) {
+        QVERIFY(check(s, "keepFileBookmarks")->isChecked() && check(s, "keepFileBookmarks")->isEnabled());
+        QVERIFY(check(s, "addContentsPage")->isEnabled());
+        check(s, "keepFileBookmarks")->setChecked(false);
+        check(s, "addContentsPage")->setChecked(true);
+    }) << OptionsEdit([](MergeOptions& o) {
+        o.keepFileBookmarks = false;
+        o.addContentsPage = true;
+    });
     QTest::newRow("page number") << int(OptionsDialog::PageNumber) << SheetEdit([](OptionsDialog& s) {
         check(s, "addPageNumbers")->setChecked(true);
         typeInto(box(s, "pageBegin"), QStringLiteral("3"));

@@ -150,6 +150,9 @@ private slots:
         MergeOptions firstImage;
         firstImage.firstTiffImageOnly = true;
         QVERIFY(firstImage.save(path(QStringLiteral("first-image.ini"))));
+        MergeOptions contents;
+        contents.addContentsPage = true;
+        QVERIFY(contents.save(path(QStringLiteral("contents.ini"))));
     }
 
     // The pages of multi-page pictures as the plan lists them ("entry page") and as the merge writes them (page
@@ -319,6 +322,26 @@ private slots:
         QCOMPARE(run.exitCode, 2);
         QVERIFY(run.out.isEmpty());
         QVERIFY2(run.err.contains(QLatin1String("locked.pdf: This file is locked")), qPrintable(run.err));
+    }
+
+    // The contents page asked for in an options file: first in the plan, first in the output, listing each input
+    // with the page it starts on.
+    void contentsPageFromTheOptionsFile()
+    {
+        const QStringList arguments{QStringLiteral("--options"), QStringLiteral("contents.ini"),
+                                    QStringLiteral("c.pdf"), QStringLiteral("r.pdf")};
+        const clitest::CliRun plan = runCli(QStringList{QStringLiteral("plan")} + arguments, m_dir.path());
+        QVERIFY2(plan.finished && plan.exitCode == 0, qPrintable(plan.err));
+        QCOMPARE(plan.outLines(), (QStringList{"-4 1", "0 1", "0 2", "1 1"}));
+
+        const QString output = freshFolder(QStringLiteral("contents")) + QStringLiteral("/merged.pdf");
+        const clitest::CliRun merge =
+            runCli(QStringList{QStringLiteral("merge"), QStringLiteral("-o"), output} + arguments, m_dir.path());
+        QVERIFY2(merge.finished && merge.exitCode == 0, qPrintable(merge.out + merge.err));
+        QStringList texts = testsupport::allPageTexts(output);
+        for (QString& text : texts)
+            text = text.simplified().remove(QLatin1Char(' '));
+        QCOMPARE(texts, (QStringList{"Contentsc.pdf2r.pdf4", "C1", "C2", "R1"}));
     }
 
     // Exit statuses and what is left on disk, with the result line of each entry.

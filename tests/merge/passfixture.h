@@ -26,6 +26,8 @@ struct PassRun
     MergeOptions options;
     MergeFileList items;
     QList<int> firstOutputPage;
+    OutputPlan pageSources;
+    QList<PdfOutline> entryOutlines;
     mutable int document = 0; // 0 when filePath does not load
 
     // The document read from filePath, as a merge hands it to the passes.
@@ -37,7 +39,7 @@ struct PassRun
                 document = pdf->SelectedDocument();
             pdf->SetAdvancePassword(QString());
         }
-        return PassContext{*pdf, document, outputFileName, options, items, firstOutputPage};
+        return PassContext{*pdf, document, outputFileName, options, items, firstOutputPage, pageSources, entryOutlines};
     }
     // Runs the pass and, when it changed the document, saves it back over filePath.
     PassResult run(PassResult (*pass)(const PassContext&)) const
@@ -48,9 +50,9 @@ struct PassRun
         return result;
     }
     // Runs every pass as a merge does and saves the document back.
-    PassRunResult runAll(bool bookmarksAllowed) const
+    PassRunResult runAll() const
     {
-        const PassRunResult result = runOutputPasses(context(), bookmarksAllowed, [](int) { return true; });
+        const PassRunResult result = runOutputPasses(context(), [](int) { return true; });
         save();
         return result;
     }

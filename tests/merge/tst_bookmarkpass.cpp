@@ -240,7 +240,7 @@ private slots:
         run.options.scalePercent = layout.percent;
         run.options.scalePosition = layout.position;
 
-        const PassRunResult result = run.runAll(bookmarksAllowedFor(run.items));
+        const PassRunResult result = run.runAll();
         QCOMPARE(result.problems.size(), problems);
         auto pdf = openQpdf(run.filePath);
         QVERIFY(pdf);

@@ -34,6 +34,8 @@ MergeOptions nonDefaultOptions()
     o.stripImageExtension = true;
     o.fileNameAsRoot = true;
     o.collapseTopLevel = true;
+    o.keepFileBookmarks = false; // on by default: a file without the key keeps the inputs' bookmarks
+    o.addContentsPage = true;
     o.addPageNumbers = true;
     o.pageBegin = 3;
     o.pageEnd = 250;
@@ -175,7 +177,8 @@ private slots:
             "[Page Number]\nAdd page number to output file=0\nPage begin=1\nPage end=99999\nOffset=1\nNumber type=0\n"
             "Position=0\nPrefix=\nFont=\nIsStanderFont=0\nSize=20\nColor=0\n\n"
             "[BookMark]\nBookmark=0\nPDF file with no bookmark=0\nRemove PDF Extension Name=0\nImage File=0\n"
-            "Remove Image Extension Name=0\nUse file name as root bookmark=0\nCollapse top level bookmarks=0\n\n"
+            "Remove Image Extension Name=0\nUse file name as root bookmark=0\nCollapse top level bookmarks=0\n"
+            "Keep bookmarks of the files=1\nAdd a contents page=0\n\n"
             "[Page]\nAdd a page for each doucument if the total page number for current PDF is ODD=0\nPageType=0\n"
             "PDF File Path=\nPDF File Password=\n\n"
             "[Image]\nImageDPI=300\nTake only the first image of a multi-page TIFF=0\n\n"

@@ -36,6 +36,13 @@ BookmarkOptionsPage::BookmarkOptionsPage(OptionsDialog& sheet) : OptionsPage(she
 
     m_root = named(new QCheckBox(tr("Use &file name as root bookmark"), this), "fileNameAsRoot");
     m_collapse = named(new QCheckBox(tr("&Collapse top level bookmarks"), this), "collapseTopLevel");
+    // Neither depends on the bookmarks named after the files: an input's own bookmarks follow its pages wherever
+    // they go, and the contents page lists every file.
+    m_keepOwn = named(new QCheckBox(tr("&Keep the files' own bookmarks"), this), "keepFileBookmarks");
+    m_keepOwn->setToolTip(tr("Each file's bookmarks go with its pages, nested under the file's bookmark when it "
+                             "has one, also when pages are mixed or repeated."));
+    m_contents = named(new QCheckBox(tr("Add a con&tents page"), this), "addContentsPage");
+    m_contents->setToolTip(tr("A list of the files at the front of the output, each with the page it starts on."));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_create);
@@ -53,6 +60,8 @@ BookmarkOptionsPage::BookmarkOptionsPage(OptionsDialog& sheet) : OptionsPage(she
     layout->addLayout(groups);
     layout->addWidget(m_root);
     layout->addWidget(m_collapse);
+    layout->addWidget(m_keepOwn);
+    layout->addWidget(m_contents);
     layout->addStretch();
 
     for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{m_create, m_pdfName, m_imageName})
@@ -79,6 +88,8 @@ void BookmarkOptionsPage::showOptions(const MergeOptions& options)
     m_imageStrip->setChecked(options.stripImageExtension);
     m_root->setChecked(options.fileNameAsRoot);
     m_collapse->setChecked(options.collapseTopLevel);
+    m_keepOwn->setChecked(options.keepFileBookmarks);
+    m_contents->setChecked(options.addContentsPage);
     updateEnabling();
 }
 
@@ -91,5 +102,7 @@ bool BookmarkOptionsPage::storeOptions(MergeOptions& options)
     options.stripImageExtension = m_imageStrip->isChecked();
     options.fileNameAsRoot = m_root->isChecked();
     options.collapseTopLevel = m_collapse->isChecked();
+    options.keepFileBookmarks = m_keepOwn->isChecked();
+    options.addContentsPage = m_contents->isChecked();
     return true;
 }

@@ -31,4 +31,6 @@ private:
     QCheckBox* m_imageStrip;
     QCheckBox* m_root;
     QCheckBox* m_collapse;
+    QCheckBox* m_keepOwn;
+    QCheckBox* m_contents;
 };
