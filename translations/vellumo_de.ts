@@ -110,19 +110,19 @@
     </message>
     <message>
         <source>&amp;Keep the files&apos; own bookmarks</source>
-        <translation type="vanished">&amp;Eigene Lesezeichen der Dateien behalten</translation>
+        <translation>&amp;Eigene Lesezeichen der Dateien behalten</translation>
     </message>
     <message>
         <source>Each file&apos;s bookmarks go with its pages, nested under the file&apos;s bookmark when it has one, also when pages are mixed or repeated.</source>
-        <translation type="vanished">Die Lesezeichen jeder Datei wandern mit ihren Seiten, unter dem Lesezeichen der Datei, wenn es eines gibt, auch wenn Seiten gemischt oder wiederholt werden.</translation>
+        <translation>Die Lesezeichen jeder Datei wandern mit ihren Seiten, unter dem Lesezeichen der Datei, wenn es eines gibt, auch wenn Seiten gemischt oder wiederholt werden.</translation>
     </message>
     <message>
         <source>Add a con&amp;tents page</source>
-        <translation type="vanished">In&amp;haltsverzeichnis hinzufügen</translation>
+        <translation>In&amp;haltsverzeichnis hinzufügen</translation>
     </message>
     <message>
         <source>A list of the files at the front of the output, each with the page it starts on.</source>
-        <translation type="vanished">Eine Liste der Dateien am Anfang der Ausgabe, jede mit der Seite, auf der sie beginnt.</translation>
+        <translation>Eine Liste der Dateien am Anfang der Ausgabe, jede mit der Seite, auf der sie beginnt.</translation>
     </message>
 </context>
 <context>
@@ -1268,19 +1268,19 @@ Die Arbeit konnte nicht gestartet werden!</translation>
     </message>
     <message>
         <source>Bookmarks named after the output and the files were not added: they are never added when a file&apos;s pages are mixed or repeated. The files&apos; own bookmarks were kept.</source>
-        <translation type="vanished">Lesezeichen mit den Namen der Ausgabe und der Dateien wurden nicht angelegt: Sie werden nie angelegt, wenn die Seiten einer Datei gemischt oder wiederholt werden. Die eigenen Lesezeichen der Dateien wurden behalten.</translation>
+        <translation>Lesezeichen mit den Namen der Ausgabe und der Dateien wurden nicht angelegt: Sie werden nie angelegt, wenn die Seiten einer Datei gemischt oder wiederholt werden. Die eigenen Lesezeichen der Dateien wurden behalten.</translation>
     </message>
     <message>
         <source>Contents</source>
-        <translation type="vanished">Inhalt</translation>
+        <translation>Inhalt</translation>
     </message>
     <message>
         <source>Bookmarks and the contents page were not added</source>
-        <translation type="vanished">Lesezeichen und Inhaltsverzeichnis wurden nicht hinzugefügt</translation>
+        <translation>Lesezeichen und Inhaltsverzeichnis wurden nicht hinzugefügt</translation>
     </message>
     <message>
         <source>The contents page was not added</source>
-        <translation type="vanished">Das Inhaltsverzeichnis wurde nicht hinzugefügt</translation>
+        <translation>Das Inhaltsverzeichnis wurde nicht hinzugefügt</translation>
     </message>
 </context>
 <context>
@@ -1428,7 +1428,7 @@ Die Arbeit konnte nicht gestartet werden!</translation>
     </message>
     <message>
         <source>Contents, page %1 of %2 of the output</source>
-        <translation type="vanished">Inhaltsverzeichnis, Seite %1 von %2 der Ausgabe</translation>
+        <translation>Inhaltsverzeichnis, Seite %1 von %2 der Ausgabe</translation>
     </message>
 </context>
 <context>
