@@ -350,8 +350,16 @@ private slots:
         menu->close();
     }
 
+    void everyMenuHasItsMnemonics_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "";
+        QTest::newRow("German") << "de";
+    }
     void everyMenuHasItsMnemonics()
     {
+        QFETCH(QString, language);
+        Language speaking(language);
         WindowHarness h;
         h.openWith({});
         QList<QMenu*> menus{h.frame->contextMenu()};

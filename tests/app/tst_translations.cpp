@@ -1,23 +1,48 @@
 #include "app/filelistmodel.h"
+#include "app/mergemethoddialog.h"
+#include "app/optionsdialog.h"
+#include "app/passworddialog.h"
 #include "app/translations.h"
 #include "filelist/listfile.h"
 #include "filelist/rowtexts.h"
 #include "windowharness.h"
 
+#include <QAbstractButton>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTranslator>
+#include <QTabWidget>
 #include <QtTest>
 
 namespace {
 
-void removeTranslations()
+// The controls of a window in sight whose access keys clash: two different texts with the same key. The same
+// text twice (one option in two groups) is one key that takes turns.
+QStringList clashingAccessKeys(QWidget* root)
 {
-    for (QTranslator* translator : qApp->findChildren<QTranslator*>()) {
-        QCoreApplication::removeTranslator(translator);
-        delete translator;
+    QMap<QChar, QSet<QString>> textsByKey;
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(root))
+            continue;
+        QString text;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            text = button->text();
+        else if (auto* label = qobject_cast<QLabel*>(widget); label && label->buddy())
+            text = label->text();
+        else if (auto* group = qobject_cast<QGroupBox*>(widget))
+            text = group->title();
+        const qsizetype amp = text.indexOf(QLatin1Char('&'));
+        if (amp >= 0 && amp + 1 < text.size() && text.at(amp + 1) != QLatin1Char('&'))
+            textsByKey[text.at(amp + 1).toLower()].insert(text);
     }
+    QStringList clashes;
+    for (auto it = textsByKey.cbegin(); it != textsByKey.cend(); ++it) {
+        if (it->size() > 1)
+            clashes << QStringList(it->cbegin(), it->cend()).join(QStringLiteral(" / "));
+    }
+    return clashes;
 }
 
 MergeFileItem rangeEntry()
@@ -40,7 +65,7 @@ class TestTranslations : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { removeTranslations(); }
+    void cleanup() { apptest::Language::removeAll(); }
 
     void languageChosen_data()
     {
@@ -61,6 +86,34 @@ private slots:
         QFETCH(QString, fileMenu);
         QCOMPARE(installTranslations(uiLanguages), chosen);
         QCOMPARE(QCoreApplication::translate("MainWindow", "&File"), fileMenu);
+    }
+
+    void dialogsHaveDistinctAccessKeys_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "";
+        QTest::newRow("German") << "de";
+    }
+    void dialogsHaveDistinctAccessKeys()
+    {
+        QFETCH(QString, language);
+        apptest::Language speaking(language);
+        ScriptedPrompts prompts;
+        OptionsDialog sheet(MergeOptions{}, prompts);
+        sheet.show();
+        for (int page = 0; page < sheet.tabs()->count(); ++page) {
+            QVERIFY(sheet.setActivePage(page));
+            const QStringList clashes = clashingAccessKeys(&sheet);
+            QVERIFY2(clashes.isEmpty(), qPrintable(sheet.tabs()->tabText(page) + QStringLiteral(": ") +
+                                                   clashes.join(QStringLiteral("; "))));
+        }
+        MergeMethodDialog method(prompts);
+        method.show();
+        QVERIFY2(clashingAccessKeys(&method).isEmpty(), qPrintable(clashingAccessKeys(&method).join(QLatin1Char(';'))));
+        PasswordDialog password;
+        password.show();
+        QVERIFY2(clashingAccessKeys(&password).isEmpty(),
+                 qPrintable(clashingAccessKeys(&password).join(QLatin1Char(';'))));
     }
 
     void qtDialogsFollowTheLanguage()

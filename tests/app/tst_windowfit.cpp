@@ -4,7 +4,6 @@
 #include "windowharness.h"
 
 #include "app/optionsdialog.h"
-#include "app/translations.h"
 #include "controls/filetableview.h"
 #include "controls/iconbutton.h"
 #include "controls/optionstatusbar.h"
@@ -26,7 +25,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QTranslator>
 #include <QtTest>
 
 using namespace apptest;
@@ -124,23 +122,6 @@ QStringList cutTexts(QWidget* root)
     }
     return cut;
 }
-
-// The program in one language (none: English) for the life of the object.
-struct Language
-{
-    explicit Language(const QString& language)
-    {
-        if (!language.isEmpty() && installTranslations({language}).isEmpty())
-            qFatal("no translation for %s", qPrintable(language));
-    }
-    ~Language()
-    {
-        for (QTranslator* translator : qApp->findChildren<QTranslator*>()) {
-            QCoreApplication::removeTranslator(translator);
-            delete translator;
-        }
-    }
-};
 
 bool inside(const QRect& outer, const QRect& inner)
 {

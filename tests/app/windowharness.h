@@ -6,6 +6,7 @@
 #include "app/desktopactions.h"
 #include "app/mainview.h"
 #include "app/mainwindow.h"
+#include "app/translations.h"
 #include "app/userprompts.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 #include <functional>
@@ -124,6 +126,28 @@ struct ModalWatch
     {
         timer->stop();
         timer->deleteLater();
+    }
+};
+
+// The program in one language for the life of the object ("" leaves it in English), loaded as the program
+// loads it at start.
+struct Language
+{
+    explicit Language(const QString& language)
+    {
+        if (!language.isEmpty() && installTranslations({language}).isEmpty())
+            qFatal("no translation for %s", qPrintable(language));
+    }
+    ~Language() { removeAll(); }
+    Language(const Language&) = delete;
+    Language& operator=(const Language&) = delete;
+
+    static void removeAll()
+    {
+        for (QTranslator* translator : qApp->findChildren<QTranslator*>()) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
     }
 };
 
