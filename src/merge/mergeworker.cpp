@@ -63,6 +63,7 @@ public:
     int m_paddingDocument = 0;    // loaded once for the whole job, 0 when it did not load
     bool m_paddingMissed = false; // a padding file's pages were due but it gave none
     int m_counter = 0;            // pages added to the output so far
+    bool m_cutShort = false;      // a stop came in the middle of an entry's pages
     int m_failedEntries = 0;
     QList<int> m_failedIndexes;
     QList<int> m_firstOutputPage;
@@ -105,7 +106,16 @@ public:
     {
         m_pdf.SelectDocument(m_output);
         const int before = m_pdf.PageCount();
-        const bool copied = m_pdf.copyPages(item.DocumentId, pages) == 1;
+        // A long file is copied a slice at a time, so that a pause or a stop is seen within it too. A stop
+        // leaves the slices copied so far: nothing of this merge is written.
+        bool copied = true;
+        for (qsizetype first = 0; copied && first < pages.size(); first += pagesBetweenStopChecks) {
+            if (first > 0 && !m_worker.m_control.checkpoint()) {
+                m_cutShort = true;
+                return true;
+            }
+            copied = m_pdf.copyPages(item.DocumentId, pages.mid(first, pagesBetweenStopChecks)) == 1;
+        }
         noteEngineReason();
         return keepAppended(index, before, copied, pages);
     }
@@ -153,6 +163,8 @@ public:
 
     void merged(int index, bool isImage) override
     {
+        if (m_cutShort)
+            return; // stopped half-way through this entry: it is not merged
         // A range may name no page the file has: the entry was read, but nothing of it is in the output.
         if (m_firstOutputPage.value(index) == 0)
             emit m_worker.entryReported(index, notMergedText(MergeOutcome::Written), MergeFileItem::IconMergeFailed);

@@ -35,9 +35,9 @@ QSizeF visibleSize(PdfComponent& pdf, int page)
     return {pdf.PageWidth(), pdf.PageHeight()};
 }
 
-// Takes every page off the document, last first (taking off the last page costs nothing, any other renumbers
-// the pages behind it), and returns the captures in document order with each page's visible size. The pages are
-// then drawn onto new pages added to the emptied document.
+// Takes every page off the document, a slice at a time from the end (what is taken off the end leaves nothing to
+// renumber), and returns the captures in document order with each page's visible size. The pages are then drawn
+// onto new pages added to the emptied document.
 QString captureAllPages(const PassContext& context, QList<int>& captures, QList<QSizeF>& sizes)
 {
     PdfComponent& pdf = context.pdf;
@@ -46,12 +46,14 @@ QString captureAllPages(const PassContext& context, QList<int>& captures, QList<
     sizes.resize(total);
     for (int page = 1; page <= total; ++page)
         sizes[page - 1] = visibleSize(pdf, page);
-    for (int page = total; page >= 1; --page) {
-        if (!goOn(context, total - page))
+    QList<int> slice;
+    for (int last = total; last >= 1; last -= pagesBetweenStopChecks) {
+        if (last < total && !context.proceed())
             return stopRequested;
-        captures[page - 1] = pdf.CapturePage(page);
-        if (captures[page - 1] == 0)
+        const int first = std::max(1, last - pagesBetweenStopChecks + 1);
+        if (pdf.capturePages(first, last, slice) != 1)
             return engineError(pdf);
+        std::copy(slice.cbegin(), slice.cend(), captures.begin() + (first - 1));
     }
     return {};
 }

@@ -11,6 +11,7 @@
 
 #include "pdf/engine_p.h"
 #include "pdf/pagecanvas.h"
+#include "pdf/pagelist.h"
 #include "pdf/pageresource.h"
 
 #include <qpdf/Constants.h>
@@ -133,6 +134,40 @@ QPDFObjectHandle capturedContent(QPDF& pdf, QPDFPageObjectHelper page, const std
     return QPDFObjectHandle::newStream(&pdf, content);
 }
 
+// `pageObject` as a capture: its visible area as an upright form XObject with the appearances of its visible
+// annotations painted in. A page whose boxes leave nothing visible gives a capture that shows nothing.
+CapturedPage captureOf(Document& document, QPDFObjectHandle pageObject)
+{
+    QPDF& pdf = *document.pdf;
+    QPDFPageObjectHelper page(pageObject);
+    const VisibleArea area = visibleArea(page);
+
+    QPDFObjectHandle pageResources = page.getAttribute("/Resources", false);
+    QPDFObjectHandle resources =
+        pageResources.isDictionary() ? pageResources.shallowCopy() : QPDFObjectHandle::newDictionary();
+    const std::string annotations = annotationAppearances(page, area.rotation, resources);
+    if (annotations.empty() && pageResources.isIndirect() && pageResources.isDictionary()) {
+        // Shared with other pages, and nothing to add: refer to it rather than copy it.
+        resources = pageResources;
+    }
+
+    QPDFObjectHandle form = capturedContent(pdf, page, annotations);
+    QPDFObjectHandle dict = form.getDict();
+    dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+    dict.replaceKey("/FormType", QPDFObjectHandle::newInteger(1));
+    dict.replaceKey("/BBox", QPDFObjectHandle::newFromRectangle(
+                                 QPDFObjectHandle::Rectangle(area.llx, area.lly, area.urx, area.ury)));
+    dict.replaceKey("/Matrix", QPDFObjectHandle::newFromMatrix(userToVisibleSpace(area)));
+    dict.replaceKey("/Resources", resources);
+    // A transparency group decides how the page's content blends; it goes with the content.
+    QPDFObjectHandle group = pageObject.getKey("/Group");
+    if (group.isDictionary()) {
+        dict.replaceKey("/Group", group);
+    }
+    return CapturedPage{document.pdf, form, area.width(), area.height()};
+}
+
 } // namespace
 
 int PdfComponent::CapturePage(int pageNumber)
@@ -146,36 +181,8 @@ int PdfComponent::CapturePage(int pageNumber)
         if (pageNumber < 1 || pageNumber > pageTotal) {
             fail(PdfErrorCode::BadArgument);
         }
-        QPDFPageObjectHelper page(all[static_cast<size_t>(pageNumber - 1)]);
-        // A page whose boxes leave nothing visible is still taken out; its capture shows nothing.
-        const VisibleArea area = visibleArea(page);
-
-        QPDFObjectHandle pageResources = page.getAttribute("/Resources", false);
-        QPDFObjectHandle resources =
-            pageResources.isDictionary() ? pageResources.shallowCopy() : QPDFObjectHandle::newDictionary();
-        const std::string annotations = annotationAppearances(page, area.rotation, resources);
-        if (annotations.empty() && pageResources.isIndirect() && pageResources.isDictionary()) {
-            // Shared with other pages, and nothing to add: refer to it rather than copy it.
-            resources = pageResources;
-        }
-
-        QPDFObjectHandle form = capturedContent(pdf, page, annotations);
-        QPDFObjectHandle dict = form.getDict();
-        dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-        dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
-        dict.replaceKey("/FormType", QPDFObjectHandle::newInteger(1));
-        dict.replaceKey("/BBox", QPDFObjectHandle::newFromRectangle(
-                                     QPDFObjectHandle::Rectangle(area.llx, area.lly, area.urx, area.ury)));
-        dict.replaceKey("/Matrix", QPDFObjectHandle::newFromMatrix(userToVisibleSpace(area)));
-        dict.replaceKey("/Resources", resources);
-        // A transparency group decides how the page's content blends; it goes with the content.
-        QPDFObjectHandle group = page.getObjectHandle().getKey("/Group");
-        if (group.isDictionary()) {
-            dict.replaceKey("/Group", group);
-        }
-
-        // Taking off the last page is cheap; any other renumbers the pages behind it.
-        pdf.removePage(page.getObjectHandle());
+        CapturedPage captured = captureOf(document, all[static_cast<size_t>(pageNumber - 1)]);
+        removePageRange(pdf, static_cast<size_t>(pageNumber - 1), static_cast<size_t>(pageNumber));
         const int remaining = pageTotal - 1;
         if (document.selectedPage > pageNumber) {
             --document.selectedPage;
@@ -186,8 +193,46 @@ int PdfComponent::CapturePage(int pageNumber)
         }
 
         const int handle = d->newHandle();
-        d->captures.captures.emplace(handle, CapturedPage{document.pdf, form, area.width(), area.height()});
+        d->captures.captures.emplace(handle, std::move(captured));
         return handle;
+    });
+}
+
+int PdfComponent::capturePages(int first, int last, QList<int>& captures)
+{
+    captures.clear();
+    return d->guard(0, [&] {
+        Document& document = d->selected();
+        QPDF& pdf = *document.pdf;
+        const std::vector<QPDFObjectHandle>& all = pdf.getAllPages();
+        const int pageTotal = static_cast<int>(all.size());
+        if (first < 1 || last > pageTotal || first > last) {
+            fail(PdfErrorCode::BadArgument);
+        }
+        // All or nothing: the captures are made first, and the pages leave only when every one was made.
+        std::vector<CapturedPage> made;
+        made.reserve(static_cast<size_t>(last - first + 1));
+        for (int page = first; page <= last; ++page) {
+            made.push_back(captureOf(document, all[static_cast<size_t>(page - 1)]));
+        }
+        removePageRange(pdf, static_cast<size_t>(first - 1), static_cast<size_t>(last));
+        const int removed = last - first + 1;
+        const int remaining = pageTotal - removed;
+        if (document.selectedPage > last) {
+            document.selectedPage -= removed;
+        } else if (document.selectedPage >= first) {
+            document.selectedPage = std::min(first, remaining);
+        }
+        if (document.selectedPage < 1 && remaining > 0) {
+            document.selectedPage = 1;
+        }
+        captures.reserve(removed);
+        for (CapturedPage& captured : made) {
+            const int handle = d->newHandle();
+            d->captures.captures.emplace(handle, std::move(captured));
+            captures.append(handle);
+        }
+        return 1;
     });
 }
 

@@ -4,6 +4,7 @@
 // are never changed in place (drawing appends new ones), so remembering which ones a page had is enough.
 
 #include "pdf/engine_p.h"
+#include "pdf/pagelist.h"
 
 #include <set>
 #include <utility>
@@ -107,6 +108,9 @@ int PdfComponent::MarkDocument()
         const int handle = d->selectedDocument;
         Document& document = d->selected();
         QPDF& pdf = *document.pdf;
+        // Changing the page list flattens the page tree, moving inherited attributes onto the pages; done now, the
+        // pages are remembered with them, and a revert gives back pages that still have their resources.
+        pdfengine::flattenPageTree(pdf);
         auto mark = std::make_shared<DocumentMark>();
         MarkBuilder builder(*mark);
         mark->pages = pdf.getAllPages();
@@ -147,12 +151,8 @@ int PdfComponent::RevertToMark()
 
         // The page list first: pages taken off meanwhile come back, pages added go.
         const std::vector<QPDFObjectHandle> now = pdf.getAllPages();
-        if (!samePages(now, mark->pages)) {
-            for (auto it = now.rbegin(); it != now.rend(); ++it)
-                pdf.removePage(*it);
-            for (const QPDFObjectHandle& page : mark->pages)
-                pdf.addPage(page, false);
-        }
+        if (!samePages(now, mark->pages))
+            pdfengine::setPageList(pdf, mark->pages);
         for (const auto& [dictionary, saved] : mark->dictionaries)
             restoreEntries(dictionary, saved);
         if (mark->info.isNull())

@@ -18,6 +18,7 @@
 #include "pdf/loader.h"
 #include "pdf/pagecanvas.h"
 #include "pdf/pagecopy.h"
+#include "pdf/pagelist.h"
 
 #include <qpdf/QPDFExc.hh>
 
@@ -228,12 +229,7 @@ int PdfComponent::DeletePages(int first, int count)
             fail(PdfErrorCode::BadArgument);
         }
         const int last = static_cast<int>(std::min<long long>(pages, static_cast<long long>(first) + count - 1));
-        const std::vector<QPDFObjectHandle> doomed(document.pdf->getAllPages().begin() + (first - 1),
-                                                   document.pdf->getAllPages().begin() + last);
-        // From the end, so that each removal leaves less of the page list to renumber.
-        for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
-            document.pdf->removePage(*it);
-        }
+        pdfengine::removePageRange(*document.pdf, static_cast<size_t>(first - 1), static_cast<size_t>(last));
         // The form helper's view of fields and widgets is out of date now.
         document.forms.reset();
         const int removed = last - first + 1;

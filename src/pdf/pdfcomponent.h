@@ -95,6 +95,9 @@ public:
     // visible annotations are painted in, their interactive part (links, fields) is lost. A capture
     // can be drawn, also into other documents, while its own document is loaded.
     int CapturePage(int page);
+    // As CapturePage for pages first..last in one step, much cheaper than page by page for many pages. `captures`
+    // gets the handles in page order; on failure it is empty and the document keeps all its pages.
+    int capturePages(int first, int last, QList<int>& captures);
     int DrawCapturedPage(int capture, double left, double top, double width, double height);
     int CombineLayers();
     int AddStandardFont(int index);

@@ -90,6 +90,26 @@ QByteArray imagePdf()
     });
 }
 
+// Four pages in two branches of the page tree; the media box, the font and (for the second branch) a quarter turn
+// are inherited from the nodes above the pages.
+QByteArray nestedTreePdf()
+{
+    QList<QByteArray> objects{
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 4 /MediaBox [0 0 400 300]"
+        " /Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>",
+        "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 6 0 R] /Count 2 >>",
+        "<< /Type /Pages /Parent 2 0 R /Kids [7 0 R 8 0 R] /Count 2 /Rotate 90 >>",
+    };
+    for (int page = 1; page <= 4; ++page) {
+        const QByteArray parent = page <= 2 ? "3" : "4";
+        objects << "<< /Type /Page /Parent " + parent + " 0 R /Contents " + QByteArray::number(8 + page) + " 0 R >>";
+    }
+    for (int page = 1; page <= 4; ++page)
+        objects << stream("BT /F1 20 Tf 40 40 Td (Page " + QByteArray::number(page) + ") Tj ET");
+    return rawPdf(objects);
+}
+
 int xobjectCount(const QString& path, int page)
 {
     QPDF pdf;
@@ -405,6 +425,57 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("Page 2")) && text.contains(QStringLiteral("Mark")) &&
                      text.contains(QStringLiteral("Again")),
                  qPrintable(text));
+    }
+
+    void aSliceOfPagesLeavesInOneStep()
+    {
+        const QString input = m_dir.filePath(QStringLiteral("nested.pdf"));
+        {
+            QFile file(input);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(nestedTreePdf());
+        }
+        PdfComponent pdf;
+        QCOMPARE(pdf.LoadFromFile(input), 1);
+        QCOMPARE(pdf.MarkDocument(), 1);
+
+        // Misuse changes nothing.
+        QList<int> captures{99};
+        for (const auto& [first, last] : {std::pair{0, 1}, std::pair{3, 2}, std::pair{4, 5}}) {
+            QCOMPARE(pdf.capturePages(first, last, captures), 0);
+            QCOMPARE(pdf.LastErrorCode(), 3);
+            QVERIFY(captures.isEmpty());
+            QCOMPARE(pdf.PageCount(), 4);
+        }
+
+        // The middle two leave; the pages left keep what they inherited, the captures come in page order.
+        QCOMPARE(pdf.capturePages(2, 3, captures), 1);
+        QCOMPARE(captures.size(), 2);
+        QCOMPARE(pdf.PageCount(), 2);
+        QCOMPARE(pdf.SelectPage(2), 1);
+        QCOMPARE(pdf.PageWidth(), 300.0); // page 4, still turned a quarter
+        for (int capture : std::as_const(captures)) {
+            QVERIFY(pdf.NewPage() > 0);
+            QCOMPARE(pdf.DrawCapturedPage(capture, 0, 300, 400, 300), 1);
+        }
+        const QString output = m_dir.filePath(QStringLiteral("nested-out.pdf"));
+        QCOMPARE(pdf.SaveToFile(output), 1);
+        QString check;
+        QVERIFY2(qpdfCheckClean(output, &check), qPrintable(check));
+        QStringList texts;
+        for (int page = 1; page <= 4; ++page)
+            texts << pageText(output, page).trimmed();
+        QCOMPARE(texts, (QStringList{"Page 1", "Page 4", "Page 2", "Page 3"}));
+
+        // Back to the mark: the four pages in their order.
+        QCOMPARE(pdf.RevertToMark(), 1);
+        QCOMPARE(pdf.PageCount(), 4);
+        const QString reverted = m_dir.filePath(QStringLiteral("nested-reverted.pdf"));
+        QCOMPARE(pdf.SaveToFile(reverted), 1);
+        texts.clear();
+        for (int page = 1; page <= 4; ++page)
+            texts << pageText(reverted, page).trimmed();
+        QCOMPARE(texts, (QStringList{"Page 1", "Page 2", "Page 3", "Page 4"}));
     }
 
     void misuseFailsWithBadArgument()
