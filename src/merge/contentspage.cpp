@@ -1,42 +1,32 @@
 #include "contentspage.h"
 
+#include "contentslayout.h"
+#include "pagelayoutgeometry.h"
+
 #include "pdf/pdfcomponent.h"
 #include "standardfontindex.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
-
-constexpr double margin = 72;
-constexpr double headingSize = 18;
-constexpr double headingSpace = 54; // from the top margin to the first line's top
-constexpr double lineSize = 12;
-constexpr double lineStep = 18;
-constexpr double numberColumn = 60; // room kept right of a title for its page number
-
-int linesPerPage(double pageHeight)
-{
-    return std::max(1, int(std::floor((pageHeight - 2 * margin - headingSpace) / lineStep)));
-}
 
 bool isLatin1(const QString& text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
 }
 
-// `text` cut to `width` points in the selected font, ending in "..." when it was cut.
-QString fitted(PdfComponent& pdf, const QString& text, double width)
+// The first planned page (1-based) of each entry, 0 for an entry that has none.
+QList<int> firstPlannedPages(const MergeFileList& items, const OutputPlan& plan)
 {
-    if (pdf.GetTextWidth(text) <= width)
-        return text;
-    const QString ellipsis = QStringLiteral("...");
-    QString cut = text;
-    while (!cut.isEmpty() && pdf.GetTextWidth(cut + ellipsis) > width)
-        cut.chop(1);
-    return cut + ellipsis;
+    QList<int> firstPages(items.size(), 0);
+    for (qsizetype page = 0; page < plan.size(); ++page) {
+        const int entry = plan.at(page).entry;
+        if (entry >= 0 && entry < firstPages.size() && firstPages.at(entry) == 0)
+            firstPages[entry] = int(page) + 1;
+    }
+    return firstPages;
 }
 
 } // namespace
@@ -58,7 +48,7 @@ QList<ContentsLine> contentsLines(const MergeFileList& items, const MergeOptions
 
 int contentsPageCount(qsizetype lines, double pageHeight)
 {
-    const int perPage = linesPerPage(pageHeight);
+    const int perPage = contentsRowsPerPage(pageHeight);
     return int((lines + perPage - 1) / perPage);
 }
 
@@ -66,19 +56,34 @@ int plannedContentsPages(const MergeFileList& items, const MergeOptions& options
 {
     if (!options.addContentsPage)
         return 0;
-    QList<int> firstPages(items.size(), 0);
-    for (qsizetype page = 0; page < plan.size(); ++page) {
-        const int entry = plan.at(page).entry;
-        if (entry >= 0 && entry < firstPages.size() && firstPages.at(entry) == 0)
-            firstPages[entry] = int(page) + 1;
+    return contentsPageCount(contentsLines(items, options, firstPlannedPages(items, plan)).size(),
+                             PdfComponent::DefaultPageHeight);
+}
+
+QList<ContentsRow> plannedContentsRows(const MergeFileList& items, const MergeOptions& options, const OutputPlan& plan)
+{
+    if (!options.addContentsPage)
+        return {};
+    const QList<ContentsLine> lines = contentsLines(items, options, firstPlannedPages(items, plan));
+    const int contentsPages = contentsPageCount(lines.size(), PdfComponent::DefaultPageHeight);
+    const int perSheet = pagesPerOutputSheet(options);
+    QList<ContentsRow> rows;
+    for (const ContentsLine& line : lines) {
+        const int target = contentsPages + (line.page + perSheet - 1) / perSheet;
+        rows.append({line.title, contentsLabel(options, target, contentsPages), target});
     }
-    return contentsPageCount(contentsLines(items, options, firstPages).size(), PdfComponent::DefaultPageHeight);
+    return rows;
 }
 
 bool contentsAsked(const PassContext& context)
 {
     return context.options.addContentsPage &&
            !contentsLines(context.items, context.options, context.firstOutputPage).isEmpty();
+}
+
+QString contentsHeading()
+{
+    return QCoreApplication::translate("OutputPasses", "Contents");
 }
 
 QString addContents(const PassContext& context, const std::function<PageSpot(int page)>& spot)
@@ -91,12 +96,18 @@ QString addContents(const PassContext& context, const std::function<PageSpot(int
     const double width = PdfComponent::DefaultPageWidth;
     const double height = PdfComponent::DefaultPageHeight;
     const int pageCount = contentsPageCount(lines.size(), height);
-    const int perPage = linesPerPage(height);
     const int before = pdf.PageCount();
-    // Found before any drawing, as finding a page may select it.
+    // Found before any drawing, as finding a page may select it. Each row shows the number the page-number pass
+    // will print on its page, so the contents and the pages agree.
     QList<PageSpot> targets;
-    for (const ContentsLine& line : lines)
-        targets.append(spot(line.page));
+    QList<ContentsRow> rows;
+    for (const ContentsLine& line : lines) {
+        const PageSpot target = spot(line.page);
+        const bool found = target.page > 0 && target.page <= before;
+        targets.append(target);
+        rows.append({line.title, found ? contentsLabel(context.options, target.page + pageCount, pageCount) : QString(),
+                     found ? target.page : 0});
+    }
     // A failure leaves the document as it was.
     const auto failed = [&] {
         const QString problem = engineError();
@@ -106,8 +117,8 @@ QString addContents(const PassContext& context, const std::function<PageSpot(int
     };
 
     QString allText;
-    for (const ContentsLine& line : lines)
-        allText += line.title;
+    for (const ContentsRow& row : rows)
+        allText += row.title + row.label;
     const int bold = pdf.AddStandardFont(::standardFontIndex(QStringLiteral("HelveticaBold")));
     int regular = 0;
     // Titles in other scripts need a font that has their characters; the standard fonts have Latin only.
@@ -118,36 +129,28 @@ QString addContents(const PassContext& context, const std::function<PageSpot(int
     if (bold == 0 || regular == 0)
         return engineError();
     pdf.CompressFonts(1);
+    const auto useFont = [&](double size, bool heading) {
+        return pdf.SelectFont(heading ? bold : regular) == 1 && pdf.SetTextSize(size) == 1;
+    };
+    const ContentsTextWidth textWidth = [&](const QString& text, double size, bool heading) {
+        return useFont(size, heading) ? pdf.GetTextWidth(pdf.GetSubsetString(text)) : 0.0;
+    };
+    const QList<ContentsSheet> sheets = layOutContents(rows, contentsHeading(), width, height, textWidth);
 
     // The pages go at the end first, where the pages they point to still have their numbers, then to the front.
-    for (int sheet = 0; sheet < pageCount; ++sheet) {
+    for (const ContentsSheet& sheet : sheets) {
         const int page = pdf.NewPage();
-        if (page == 0 || pdf.SelectPage(page) != 1 || pdf.SetPageDimensions(width, height) != 1)
+        if (page == 0 || pdf.SelectPage(page) != 1 || pdf.SetPageDimensions(width, height) != 1 ||
+            pdf.SetTextColor(0, 0, 0) != 1)
             return failed();
-        if (sheet == 0) {
-            if (pdf.SelectFont(bold) != 1 || pdf.SetTextSize(headingSize) != 1 || pdf.SetTextColor(0, 0, 0) != 1 ||
-                pdf.DrawText(margin, height - margin - headingSize,
-                             pdf.GetSubsetString(QCoreApplication::translate("OutputPasses", "Contents"))) != 1)
+        for (const ContentsText& text : sheet.texts) {
+            if (!useFont(text.size, text.heading) ||
+                pdf.DrawText(text.x, text.baseline, pdf.GetSubsetString(text.text)) != 1)
                 return failed();
         }
-        if (pdf.SelectFont(regular) != 1 || pdf.SetTextSize(lineSize) != 1 || pdf.SetTextColor(0, 0, 0) != 1)
-            return failed();
-        for (int row = 0; row < perPage; ++row) {
-            const qsizetype index = qsizetype(sheet) * perPage + row;
-            if (index >= lines.size())
-                break;
-            const PageSpot& target = targets.at(index);
-            if (target.page <= 0 || target.page > before)
-                continue;
-            const double top = height - margin - headingSpace - row * lineStep;
-            const double baseline = top - lineSize;
-            const QString number = QString::number(target.page + pageCount);
-            const QString title = fitted(pdf, lines.at(index).title, width - 2 * margin - numberColumn);
-            const QString numberText = pdf.GetSubsetString(number);
-            if (pdf.DrawText(margin, baseline, pdf.GetSubsetString(title)) != 1 ||
-                pdf.DrawText(width - margin - pdf.GetTextWidth(numberText), baseline, numberText) != 1 ||
-                pdf.AddPageLink(margin, top + (lineStep - lineSize) / 2, width - 2 * margin, lineStep, target.page,
-                                target.top) != 1)
+        for (const ContentsLink& link : sheet.links) {
+            const PageSpot& target = targets.at(link.row);
+            if (pdf.AddPageLink(link.left, link.top, link.width, link.height, target.page, target.top) != 1)
                 return failed();
         }
     }

@@ -2,6 +2,7 @@
 
 #include "options/mergeoptions.h"
 
+#include <algorithm>
 #include <cmath>
 
 SheetGrid sheetGridFor(int pagesPerSheet, int order)
@@ -34,6 +35,14 @@ bool pageLayoutRebuildsPages(const MergeOptions& options)
     const bool margins =
         options.leftMargin != 0 || options.topMargin != 0 || options.rightMargin != 0 || options.bottomMargin != 0;
     return options.scalePercent != 100 || margins;
+}
+
+int pagesPerOutputSheet(const MergeOptions& options)
+{
+    if (!pageLayoutRebuildsPages(options) || options.layoutType == 2)
+        return 1;
+    const SheetGrid grid = sheetGridFor(options.pagesPerSheet, options.layoutOrder);
+    return std::max(grid.columns * grid.rows, 1);
 }
 
 Margins marginsInPoints(const MergeOptions& options)

@@ -60,5 +60,9 @@ Placement placeScaledPage(int position, QSizeF page, double factor, const Margin
 // them (full size without margins leaves every page where it is).
 bool pageLayoutRebuildsPages(const MergeOptions& options);
 
+// How many pages go onto one page of the output: the cells of a sheet when pages are put several to a sheet,
+// else 1.
+int pagesPerOutputSheet(const MergeOptions& options);
+
 // The layout options' margins and gutters, inches to points.
 Margins marginsInPoints(const MergeOptions& options);

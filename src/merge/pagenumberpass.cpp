@@ -1,6 +1,6 @@
 #include "outputpasses.h"
+#include "pagenumbering.h"
 #include "passdocument.h"
-#include "romannumerals.h"
 #include "standardfontindex.h"
 
 #include "pdf/pdfcomponent.h"
@@ -10,18 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-QString numberText(qint64 number, int type)
-{
-    switch (type) {
-    case 1:
-        return ::toRoman(number);
-    case 2:
-        return ::toRoman(number).toLower();
-    default:
-        return QString::number(number);
-    }
-}
 
 // Where the text starts on a page `width` wide: "Left bottom" starts a thirteenth of the width in from the left
 // edge, "Right bottom" ends as far in from the right edge, "Middle bottom" (and anything else) is centred.
@@ -43,9 +31,8 @@ double textLeft(int position, double pageWidth, double textWidth)
 PassResult pageNumberPass(const PassContext& context)
 {
     const MergeOptions& options = context.options;
-    // Numbering starts at page 1 at the earliest; the first numbered page always shows the offset.
-    const int begin = std::max(options.pageBegin, 1);
-    if (!options.addPageNumbers || begin > options.pageEnd)
+    const PageNumbering numbering(options);
+    if (!numbering.on())
         return {};
 
     const QString what = QCoreApplication::translate("OutputPasses", "Page numbers were not added");
@@ -62,11 +49,12 @@ PassResult pageNumberPass(const PassContext& context)
     PassDocument document(context);
     if (!document.open())
         return PassDocument::failed(what, document.openProblem());
-    const int pages = pdf.PageCount();
-    // Contents pages in front are not numbered: the first page and the numbers the options give are those of the
-    // merged pages after them.
-    const qint64 first = qint64(begin) + context.contentsPages;
-    if (first > pages)
+    // Contents pages in front are not numbered: the pages numbered and their numbers are those of the merged
+    // pages after them.
+    const int front = context.contentsPages;
+    const int first = numbering.firstPage();
+    const int last = numbering.lastPage(pdf.PageCount() - front);
+    if (first > last)
         return {};
 
     // No font chosen reads as the first font of the choices, Courier.
@@ -95,16 +83,14 @@ PassResult pageNumberPass(const PassContext& context)
     const int red = options.fontColor & 0xFF;
     const int green = (options.fontColor >> 8) & 0xFF;
     const int blue = (options.fontColor >> 16) & 0xFF;
-    const int last = int(std::min<qint64>(qint64(options.pageEnd) + context.contentsPages, pages));
-    qint64 number = options.pageOffset;
-    for (int page = int(first); page <= last; ++page, ++number) {
+    for (int page = first; page <= last; ++page) {
         if ((page - first) % pagesBetweenStopChecks == pagesBetweenStopChecks - 1 && !context.proceed())
             return document.stopped();
-        const QString text = pdf.GetSubsetString(options.numberPrefix + numberText(number, options.numberType));
+        const QString text = pdf.GetSubsetString(numbering.textOfPage(page));
         // Each page is measured for itself: the engine draws in the page's visible, upright area, so a number
         // stays inside and at the bottom of pages of any size, crop and rotation.
-        bool ok = pdf.SelectPage(page) == 1 && pdf.SelectFont(font) == 1 && pdf.SetTextColor(red, green, blue) == 1 &&
-                  pdf.SetTextSize(static_cast<double>(textSize)) == 1;
+        bool ok = pdf.SelectPage(front + page) == 1 && pdf.SelectFont(font) == 1 &&
+                  pdf.SetTextColor(red, green, blue) == 1 && pdf.SetTextSize(static_cast<double>(textSize)) == 1;
         if (ok) {
             const double width = pdf.PageWidth();
             const double height = pdf.PageHeight();

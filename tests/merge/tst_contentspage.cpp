@@ -33,24 +33,35 @@ private slots:
     {
         QTest::addColumn<QStringList>("entries"); // "name pages method"
         QTest::addColumn<int>("perSheet");
-        QTest::addColumn<bool>("pageNumbers");
+        QTest::addColumn<QString>("numbering"); // "first page, number shown on it, style", or "" for none
         QTest::addColumn<QStringList>("texts"); // of every page, blanks removed
         QTest::addColumn<QList<QList<int>>>("links");
 
-        QTest::newRow("three files") << QStringList{"a 3 Whole", "b 2 Whole", "c 1 Whole"} << 1 << false
+        QTest::newRow("three files") << QStringList{"a 3 Whole", "b 2 Whole", "c 1 Whole"} << 1 << QString()
                                      << QStringList{"Contentsa2b5c7", "a1", "a2", "a3", "b1", "b2", "c1"}
                                      << QList<QList<int>>{{2, 5, 7}, {}, {}, {}, {}, {}, {}};
-        // The numbers printed count the merged pages from the first after the contents.
+        // The numbers printed count the merged pages from the first after the contents, and the contents list
+        // those numbers.
         QTest::newRow("page numbers after the contents")
-            << QStringList{"a 2 Whole", "b 1 Whole"} << 1 << true << QStringList{"Contentsa2b4", "a11", "a22", "b13"}
-            << QList<QList<int>>{{2, 4}, {}, {}, {}};
-        QTest::newRow("an interleaved pair") << QStringList{"a 3 Mix every:1", "b 2 Mix every:1"} << 1 << false
+            << QStringList{"a 2 Whole", "b 1 Whole"} << 1 << QStringLiteral("1 1 0")
+            << QStringList{"Contentsa1b3", "a11", "a22", "b13"} << QList<QList<int>>{{2, 4}, {}, {}, {}};
+        QTest::newRow("Roman page numbers from ten")
+            << QStringList{"a 2 Whole", "b 1 Whole"} << 1 << QStringLiteral("1 10 1")
+            << QStringList{"ContentsaXbXII", "a1X", "a2XI", "b1XII"} << QList<QList<int>>{{2, 4}, {}, {}, {}};
+        // A page that shows no number is listed without one.
+        QTest::newRow("numbering from the second page")
+            << QStringList{"a 2 Whole", "b 1 Whole"} << 1 << QStringLiteral("2 1 2")
+            << QStringList{"Contentsabii", "a1", "a2i", "b1ii"} << QList<QList<int>>{{2, 4}, {}, {}, {}};
+        QTest::newRow("numbered sheets") << QStringList{"a 3 Whole", "b 2 Whole"} << 2 << QStringLiteral("1 1 0")
+                                         << QStringList{"Contentsa1b2", "a1a21", "a3b12", "b23"}
+                                         << QList<QList<int>>{{2, 3}, {}, {}, {}};
+        QTest::newRow("an interleaved pair") << QStringList{"a 3 Mix every:1", "b 2 Mix every:1"} << 1 << QString()
                                              << QStringList{"Contentsa2b3", "a1", "b1", "a2", "b2", "a3"}
                                              << QList<QList<int>>{{2, 3}, {}, {}, {}, {}, {}};
         // Contents pages are never put several to a sheet: they come in front of the sheets.
         QTest::newRow("two pages to a sheet")
-            << QStringList{"a 3 Whole", "b 2 Whole"} << 2 << false << QStringList{"Contentsa2b3", "a1a2", "a3b1", "b2"}
-            << QList<QList<int>>{{2, 3}, {}, {}, {}};
+            << QStringList{"a 3 Whole", "b 2 Whole"} << 2 << QString()
+            << QStringList{"Contentsa2b3", "a1a2", "a3b1", "b2"} << QList<QList<int>>{{2, 3}, {}, {}, {}};
 
         QStringList many;
         QString first = QStringLiteral("Contents");
@@ -70,14 +81,14 @@ private slots:
         QList<QList<int>> links{firstLinks, secondLinks};
         while (links.size() < texts.size())
             links.append(QList<int>{});
-        QTest::newRow("forty files take two pages") << many << 1 << false << texts << links;
+        QTest::newRow("forty files take two pages") << many << 1 << QString() << texts << links;
     }
 
     void contentsListEveryEntry()
     {
         QFETCH(QStringList, entries);
         QFETCH(int, perSheet);
-        QFETCH(bool, pageNumbers);
+        QFETCH(QString, numbering);
         QFETCH(QStringList, texts);
         QFETCH(QList<QList<int>>, links);
         QTemporaryDir folder;
@@ -106,8 +117,12 @@ private slots:
             job.options.layoutOrder = 0; // side by side
             job.options.enlargeSheet = true;
         }
-        if (pageNumbers) {
+        if (!numbering.isEmpty()) {
+            const QStringList parts = numbering.split(u' ');
             job.options.addPageNumbers = true;
+            job.options.pageBegin = parts[0].toInt();
+            job.options.pageOffset = parts[1].toInt();
+            job.options.numberType = parts[2].toInt();
             job.options.isStandardFont = true;
             job.options.numberFont = QStringLiteral("Helvetica");
             job.options.fontColor = 0;
@@ -117,6 +132,11 @@ private slots:
         const int sheets = (job.totalPages + perSheet - 1) / perSheet;
         const int contentsPages = texts.size() - sheets;
         QCOMPARE(plannedContentsPages(job.items, job.options, plan), contentsPages);
+        // What the preview shows before the merge: the same rows with the same numbers.
+        QString planned = contentsHeading();
+        for (const ContentsRow& row : plannedContentsRows(job.items, job.options, plan))
+            planned += row.title + row.label;
+        QCOMPARE(compact(planned), texts.mid(0, contentsPages).join(QString()));
 
         MergeControl control;
         MergeWorker worker(job, control);
