@@ -1,5 +1,6 @@
 #include "app/pagepreview.h"
 
+#include "app/contentspreview.h"
 #include "app/filelistmodel.h"
 #include "app/mainview.h"
 #include "app/previewrenderer.h"
@@ -10,6 +11,7 @@
 #include "filelist/passwordunlock.h"
 #include "merge/contentspage.h"
 #include "merge/pagelayoutgeometry.h"
+#include "pdf/pdfcomponent.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -185,8 +187,7 @@ bool PagePreview::eventFilter(QObject* watched, QEvent* event)
 
 int PagePreview::cellsPerSheet() const
 {
-    const SheetGrid grid = sheetGridFor(m_options.pagesPerSheet, m_options.layoutOrder);
-    return std::max(grid.columns * grid.rows, 1);
+    return pagesPerOutputSheet(m_options);
 }
 
 void PagePreview::onOutputPreviewClicked(bool checked)
@@ -291,10 +292,14 @@ void PagePreview::renderOutputPage(int shown)
     job.options = m_options;
     QString description;
     if (shown <= m_contentsPages) {
-        // The contents are made by the merge from the titles; a page of their size stands for them.
+        // The merge writes the contents on blank pages of the default size, laid out as here.
         job.sources = {PreviewSource{}};
         job.sources.first().kind = PreviewSource::Kind::Blank;
-        request(std::move(job), QString(), tr("Contents, page %1 of %2 of the output").arg(shown).arg(m_total));
+        const QList<ContentsSheet> sheets =
+            layOutContents(plannedContentsRows(m_items, m_options, m_map), contentsHeading(),
+                           PdfComponent::DefaultPageWidth, PdfComponent::DefaultPageHeight, &contentsPreviewTextWidth);
+        request(std::move(job), QString(), tr("Contents, page %1 of %2 of the output").arg(shown).arg(m_total),
+                sheets.value(shown - 1));
         m_view.selectRows({});
         return;
     }
@@ -356,10 +361,12 @@ void PagePreview::clearPicture()
     emit pictureShown();
 }
 
-void PagePreview::request(PreviewJob job, const QString& numberText, const QString& description)
+void PagePreview::request(PreviewJob job, const QString& numberText, const QString& description,
+                          const ContentsSheet& contents)
 {
     job.renderFile = renderFile();
     m_numberText = numberText;
+    m_contents = contents;
     m_numberOptions = m_options;
     m_description = description;
     m_view.picture()->setCursor(Qt::BusyCursor);
@@ -372,6 +379,7 @@ void PagePreview::onPictureReady(std::uint64_t number, const PreviewPicture& pic
         return;
     QImage canvas = picture.canvas;
     drawPageNumber(canvas, picture.pageFrame, picture.pagePoints, m_numberOptions, m_numberText);
+    drawContentsSheet(canvas, picture.pageFrame, picture.pagePoints, m_contents);
     m_view.picture()->setImage(canvas);
     m_view.picture()->unsetCursor();
     m_view.picture()->setAccessibleDescription(m_description);

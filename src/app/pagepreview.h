@@ -2,6 +2,7 @@
 
 #include "app/previewcomposer.h"
 #include "filelist/mergefileitem.h"
+#include "merge/contentslayout.h"
 #include "merge/outputplan.h"
 #include "options/mergeoptions.h"
 
@@ -68,7 +69,8 @@ private:
     void renderPage(int itemIndex, int page);
     void renderOutputPage(int page);
     void clearPicture();
-    void request(PreviewJob job, const QString& numberText, const QString& description);
+    void request(PreviewJob job, const QString& numberText, const QString& description,
+                 const ContentsSheet& contents = {});
     void onPictureReady(std::uint64_t number, const PreviewPicture& picture);
     void selectSourceRows(int entry);
     int cellsPerSheet() const;
@@ -91,6 +93,7 @@ private:
 
     std::uint64_t m_requested = 0;
     QString m_numberText;
+    ContentsSheet m_contents; // drawn over the picture of a contents page
     MergeOptions m_numberOptions;
     QString m_description;
 };

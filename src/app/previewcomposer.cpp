@@ -1,7 +1,7 @@
 #include "app/previewcomposer.h"
 
 #include "merge/pagelayoutgeometry.h"
-#include "merge/romannumerals.h"
+#include "merge/pagenumbering.h"
 #include "merge/standardfontindex.h"
 #include "pdf/pdfcomponent.h"
 #include "platform/previewimagefile.h"
@@ -22,7 +22,7 @@
 namespace {
 
 // The size of the blank page a new document starts with, which padding pages take.
-const QSizeF kBlankPagePoints(595.28, 841.89);
+const QSizeF kBlankPagePoints(PdfComponent::DefaultPageWidth, PdfComponent::DefaultPageHeight);
 // A picture never needs more pixels than twice the place it is drawn into.
 constexpr double kOversampling = 2.0;
 
@@ -311,23 +311,32 @@ PreviewPicture composePreview(const PreviewJob& job, const std::function<bool()>
 
 QString pageNumberText(const MergeOptions& options, int current)
 {
-    const int begin = std::max(options.pageBegin, 1);
-    if (!options.addPageNumbers || current < begin || current > options.pageEnd)
-        return QString();
-    const qint64 number = qint64(options.pageOffset) + current - begin;
-    QString digits;
-    switch (options.numberType) {
-    case 1:
-        digits = ::toRoman(number);
-        break;
-    case 2:
-        digits = ::toRoman(number).toLower();
-        break;
-    default:
-        digits = QString::number(number);
-        break;
+    return PageNumbering(options).textOfPage(current);
+}
+
+QFont standardFontLook(int index)
+{
+    QFont font;
+    if (index < 0)
+        return font;
+    if (index < 4) {
+        font.setFamilies(
+            {QStringLiteral("Courier"), QStringLiteral("Nimbus Mono PS"), QStringLiteral("Liberation Mono")});
+        font.setStyleHint(QFont::TypeWriter);
+    } else if (index < 8) {
+        font.setFamilies(
+            {QStringLiteral("Helvetica"), QStringLiteral("Nimbus Sans"), QStringLiteral("Liberation Sans")});
+        font.setStyleHint(QFont::Helvetica);
+    } else if (index < 12) {
+        font.setFamilies({QStringLiteral("Times"), QStringLiteral("Nimbus Roman"), QStringLiteral("Liberation Serif")});
+        font.setStyleHint(QFont::Times);
+    } else {
+        font.setFamily(index == 12 ? QStringLiteral("Symbol") : QStringLiteral("ZapfDingbats"));
     }
-    return options.numberPrefix + digits;
+    const QString name = standardFontNames().value(index);
+    font.setBold(name.contains(QStringLiteral("Bold")));
+    font.setItalic(name.contains(QStringLiteral("Oblique")) || name.contains(QStringLiteral("Italic")));
+    return font;
 }
 
 namespace {
@@ -345,25 +354,7 @@ std::optional<QFont> numberFont(const MergeOptions& options)
     const int index = unnamed ? 0 : ::standardFontIndex(options.numberFont);
     if (index < 0)
         return std::nullopt;
-    QFont font;
-    if (index < 4) {
-        font.setFamilies(
-            {QStringLiteral("Courier"), QStringLiteral("Nimbus Mono PS"), QStringLiteral("Liberation Mono")});
-        font.setStyleHint(QFont::TypeWriter);
-    } else if (index < 8) {
-        font.setFamilies(
-            {QStringLiteral("Helvetica"), QStringLiteral("Nimbus Sans"), QStringLiteral("Liberation Sans")});
-        font.setStyleHint(QFont::Helvetica);
-    } else if (index < 12) {
-        font.setFamilies({QStringLiteral("Times"), QStringLiteral("Nimbus Roman"), QStringLiteral("Liberation Serif")});
-        font.setStyleHint(QFont::Times);
-    } else {
-        font.setFamily(index == 12 ? QStringLiteral("Symbol") : QStringLiteral("ZapfDingbats"));
-    }
-    const QString name = standardFontNames().at(index);
-    font.setBold(name.contains(QStringLiteral("Bold")));
-    font.setItalic(name.contains(QStringLiteral("Oblique")) || name.contains(QStringLiteral("Italic")));
-    return font;
+    return standardFontLook(index);
 }
 
 } // namespace

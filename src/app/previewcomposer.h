@@ -2,6 +2,7 @@
 
 #include "options/mergeoptions.h"
 
+#include <QFont>
 #include <QImage>
 #include <QList>
 #include <QRectF>
@@ -62,3 +63,7 @@ void drawPageNumber(QImage& canvas, const QRectF& frame, const QSizeF& pagePoint
 // The text the output writes on page (or sheet) `current` of the output, or a null string when that page gets no
 // number.
 QString pageNumberText(const MergeOptions& options, int current);
+
+// The installed font that looks nearest to standard font `index` (in the order of standardFontNames()). Uses
+// fonts: call it on the interface thread.
+QFont standardFontLook(int index);

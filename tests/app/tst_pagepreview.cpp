@@ -909,6 +909,21 @@ void TestPagePreview::outputPreviewShowsWhatTheMergeWrites_data()
     paddedWithFile.pagesPerSheet = 2;
     paddedWithFile.layoutOrder = 0;
     QTest::newRow("odd files padded with a file's pages, two to a sheet") << paddedWithFile << true;
+
+    // The contents page with its rows and the numbers the pages after it show.
+    MergeOptions contents;
+    contents.addContentsPage = true;
+    contents.addPageNumbers = true;
+    contents.pageOffset = 5;
+    contents.numberType = 1;
+    contents.numberPosition = 1;
+    contents.fontSize = 40;
+    contents.fontColor = 0;
+    QTest::newRow("a contents page, then pages numbered in Roman from V") << contents << false;
+
+    MergeOptions contentsBeforeSheets = sheets;
+    contentsBeforeSheets.addContentsPage = true;
+    QTest::newRow("a contents page before four to a sheet") << contentsBeforeSheets << false;
 }
 
 void TestPagePreview::outputPreviewShowsWhatTheMergeWrites()
@@ -982,6 +997,20 @@ void TestPagePreview::outputPreviewShowsWhatTheMergeWrites()
         QVERIFY2(differing < kCanvas.width() * kCanvas.height() / 100,
                  qPrintable(QStringLiteral("page %1: %2 pixels differ").arg(page).arg(differing)));
         QVERIFY(darkPixels(preview, kCanvas) > 0);
+        if (options.addContentsPage && page == 1) {
+            // Its text, not a blank page: about as much ink as the written one, in the same place.
+            const int previewInk = darkPixels(preview, kCanvas, &previewCentre);
+            const int writtenInk = darkPixels(written, kCanvas, &writtenCentre);
+            const QString ink = QStringLiteral("contents: %1 dark pixels against %2, centred at %3,%4 against %5,%6")
+                                    .arg(previewInk)
+                                    .arg(writtenInk)
+                                    .arg(previewCentre.x())
+                                    .arg(previewCentre.y())
+                                    .arg(writtenCentre.x())
+                                    .arg(writtenCentre.y());
+            QVERIFY2(writtenInk > 0 && qAbs(previewInk - writtenInk) <= writtenInk / 2, qPrintable(ink));
+            QVERIFY2((previewCentre - writtenCentre).manhattanLength() <= 8, qPrintable(ink));
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 #include "app/options/pagenumbersample.h"
 
 #include "app/options/optioncontrols.h"
-#include "merge/romannumerals.h"
+#include "merge/pagenumbering.h"
 
 #include <QPainter>
 
@@ -17,15 +17,9 @@ PageNumberSample::PageNumberSample(QWidget* parent) : QWidget(parent)
 void PageNumberSample::setNumbering(const MergeOptions& options)
 {
     m_text.clear();
-    if (options.addPageNumbers) {
-        const int number = options.pageOffset;
-        QString shown = QString::number(number);
-        if (options.numberType == 1)
-            shown = ::toRoman(number);
-        else if (options.numberType == 2)
-            shown = ::toRoman(number).toLower();
-        m_text = options.numberPrefix + shown;
-    }
+    // The number the first numbered page shows.
+    if (options.addPageNumbers)
+        m_text = PageNumbering(options).textOf(options.pageOffset);
     m_font = screenFont(options.numberFont, std::clamp(options.fontSize, 1, 400));
     m_color = colorOf(options.fontColor);
     m_position = options.numberPosition;
