@@ -22,6 +22,9 @@ PACKAGES=(
     libsimpleini-dev
     # running the desktop program and its tests without a screen
     xvfb xauth
+    # the Debian package: its dependencies (dpkg-shlibdeps), checks of the desktop entry and the AppStream file,
+    # the manual pages and the shell completion it installs
+    dpkg-dev desktop-file-utils appstream man-db bash-completion
     # benchmarks: generating their inputs, measuring time and memory
     ghostscript imagemagick time bc img2pdf
     # peer tools the benchmarks compare with: qpdf (above), mutool, pikepdf

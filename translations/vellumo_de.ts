@@ -1799,12 +1799,16 @@ Die Arbeit konnte nicht gestartet werden!</translation>
 <context>
     <name>main</name>
     <message>
-        <source>Joins PDF documents and pictures into one PDF.</source>
-        <translation>Fügt PDF-Dokumente und Bilder zu einem PDF zusammen.</translation>
+        <source>Joins PDF documents and pictures into one PDF. The files given are added to the list; when the program is already running, to its list.</source>
+        <translation>Fügt PDF-Dokumente und Bilder zu einem PDF zusammen. Die angegebenen Dateien werden der Liste hinzugefügt; läuft das Programm bereits, dessen Liste.</translation>
     </message>
     <message>
-        <source>Ignored.</source>
-        <translation>Wird ignoriert.</translation>
+        <source>Displays this help.</source>
+        <translation>Zeigt diese Hilfe an.</translation>
+    </message>
+    <message>
+        <source>Files to add.</source>
+        <translation>Hinzuzufügende Dateien.</translation>
     </message>
     <message>
         <source>Joins PDF documents and pictures into one PDF. The files given are added to the list; when the program is already running, to its list.</source>

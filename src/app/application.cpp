@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "app/openrequests.h"
 #include "controls/svgicon.h"
 #include "platform/productinfo.h"
 
@@ -50,5 +51,6 @@ bool Application::initInstance()
     m_frame->setWindowTitle(ProductInfo::name());
     m_frame->setWindowIcon(svgIcon(QStringLiteral(":/icons/vellumo.svg")));
     m_frame->show();
+    m_openRequests = std::make_unique<OpenRequests>(*m_frame);
     return true;
 }

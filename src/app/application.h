@@ -9,6 +9,7 @@
 #include <memory>
 
 class DesktopActions;
+class OpenRequests;
 class UserPrompts;
 
 // Where the main window goes on a screen: centred at 900 by 540, or at 700 by 500 when the screen is too small
@@ -31,6 +32,8 @@ public:
     bool initInstance();
 
     MainWindow* mainWindow() const { return m_frame.get(); }
+    // Where files to open from outside the window go: the command line, a later start of the program.
+    OpenRequests* openRequests() const { return m_openRequests.get(); }
     MergeFileList& list() { return m_list; }
     OutputPlan& outputPlan() { return m_outputPlan; }
     const StartupPlacement& placement() const { return m_placement; }
@@ -43,4 +46,5 @@ private:
     OutputPlan m_outputPlan;
     StartupPlacement m_placement;
     std::unique_ptr<MainWindow> m_frame;
+    std::unique_ptr<OpenRequests> m_openRequests;
 };

@@ -415,6 +415,13 @@ void MainWindow::addFiles()
     if (paths.isEmpty())
         return;
     rememberFolder(RecentPlaces::Purpose::AddFiles, paths.first());
+    addChosenFiles(paths);
+}
+
+void MainWindow::addChosenFiles(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
     const ListHistory::Snapshot before = m_history->snapshot();
     if (addPathsToList(m_list, paths, AddPathsMode::Chosen) == 100) {
         m_prompts.reportEngineUnavailable(this);

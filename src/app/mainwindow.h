@@ -112,6 +112,8 @@ public:
 
 public slots:
     void addFiles();
+    // Adds files as if they had been chosen with Add Files: from the command line and from a later start.
+    void addChosenFiles(const QStringList& paths);
     void addFolder();
     void addDroppedFiles(const QStringList& paths);
     void removeSelected();

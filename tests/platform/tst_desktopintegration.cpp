@@ -2,6 +2,7 @@
 #include "platform/productinfo.h"
 #include "platform/shellopen.h"
 #include "platform/startwithlogin.h"
+#include "platform/userruntimefolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -198,6 +199,46 @@ private slots:
         const auto launcher = [&](const QString&, const QStringList&) { return ++calls > 0; };
         QVERIFY(!openInDefaultHandlerWith(QStringLiteral("  "), launcher));
         QCOMPARE(calls, 0);
+    }
+
+    // The window's socket is made only in a folder nobody else can enter or plant files in.
+    void runtimeFolderMustBePrivate_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("owner only") << "folder 0700" << true;
+        QTest::newRow("group may read") << "folder 0750" << false;
+        QTest::newRow("anyone may write") << "folder 0777" << false;
+        QTest::newRow("link to a private folder") << "link" << false;
+        QTest::newRow("a file") << "file" << false;
+        QTest::newRow("missing") << "missing" << false;
+        QTest::newRow("none") << "" << false;
+    }
+    void runtimeFolderMustBePrivate()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, accepted);
+        QTemporaryDir base;
+        const QString target = base.filePath(QStringLiteral("runtime"));
+        const QString privateFolder = base.filePath(QStringLiteral("private"));
+        QVERIFY(QDir().mkdir(privateFolder));
+        QVERIFY(QFile::setPermissions(privateFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        if (kind.startsWith(QStringLiteral("folder"))) {
+            const int mode = kind.section(QLatin1Char(' '), 1).toInt(nullptr, 8);
+            QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+            if (mode & 040)
+                permissions |= QFile::ReadGroup | QFile::ExeGroup;
+            if (mode & 07)
+                permissions |= QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+            QVERIFY(QDir().mkdir(target));
+            QVERIFY(QFile::setPermissions(target, permissions));
+        } else if (kind == QLatin1String("link")) {
+            QVERIFY(QFile::link(privateFolder, target));
+        } else if (kind == QLatin1String("file")) {
+            QVERIFY(writeText(target, "x"));
+        }
+        QCOMPARE(UserRuntimeFolder::isPrivate(kind.isEmpty() ? QString() : target), accepted);
+        QVERIFY(UserRuntimeFolder::isPrivate(privateFolder));
     }
 };
 
