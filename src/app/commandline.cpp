@@ -41,9 +41,12 @@ void answerWithoutWindow(int argc, char* argv[])
     QCoreApplication::setApplicationName(ProductInfo::name());
     QCoreApplication::setApplicationVersion(QStringLiteral(VELLUMO_VERSION));
     installTranslations(QLocale::system().uiLanguages());
+    // Described again, now in the person's language.
+    QCommandLineParser answer;
+    describe(answer);
     if (help)
-        parser.showHelp(0);
-    parser.showVersion();
+        answer.showHelp(0);
+    answer.showVersion();
 }
 
 QStringList filesToOpen(const QCommandLineParser& parser)
