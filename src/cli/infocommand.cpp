@@ -1,20 +1,20 @@
 #include "clicommands.h"
+#include "errorlog.h"
+#include "inforeport.h"
+#include "jsonreport.h"
 #include "mergearguments.h"
 
-#include "filelist/fileprobe.h"
-#include "filelist/rowtexts.h"
 #include "pdf/pdfcomponent.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
 
-const char usage[] = "Usage: vellumo-cli info [--password P] FILE...\n"
+const char usage[] = "Usage: vellumo-cli info [--json] [--password P] FILE...\n"
                      "Probes each file as adding it to the list does and prints one line per file: the texts of the\n"
                      "list's columns Name, Pages, Merge Method, Password, Size, Path and Information, separated by\n"
-                     "tabs. --password applies to the files that follow it.\n"
+                     "tabs. --password applies to the files that follow it. --json prints one JSON document instead.\n"
                      "Exit status: 0 every file is readable, 1 bad arguments, 3 a file is not readable.\n";
 
 // One line per file, whatever a title or a path holds.
@@ -27,24 +27,17 @@ QString oneField(QString text)
     return text;
 }
 
-bool isPdfPath(const QString& path)
-{
-    return path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
-}
-
 } // namespace
 
-int runInfoCommand(const QStringList& arguments)
+int runInfoCommand(const QStringList& arguments, const QList<QByteArray>& rawArguments)
 {
     QTextStream out(stdout);
-    QTextStream err(stderr);
+    const bool json = jsonRequested(arguments, {u"--password"});
+    ErrorLog errorLog(json);
+    QTextStream& err = errorLog.stream();
+    JsonReport report(json, QStringLiteral("info"), errorLog);
 
-    struct File
-    {
-        QString path;
-        QString password;
-    };
-    QList<File> files;
+    QList<InfoArgument> files;
     QString password;
     bool onlyFiles = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -57,6 +50,8 @@ int runInfoCommand(const QStringList& arguments)
             out << usage;
             return CliExit::Ok;
         }
+        if (!onlyFiles && argument == QLatin1String("--json"))
+            continue;
         if (!onlyFiles && argument.startsWith(QLatin1Char('-'))) {
             QString error;
             if (takeOptionValue(arguments, i, u"--password", u"", password, error)) {
@@ -66,41 +61,43 @@ int runInfoCommand(const QStringList& arguments)
                 error = QStringLiteral("unknown option %1").arg(argument);
             }
             err << "vellumo-cli info: " << error << "\n" << usage;
-            return CliExit::Usage;
+            return report.finish(CliExit::Usage);
         }
         if (argument.isEmpty()) {
             err << "vellumo-cli info: an empty file name\n";
-            return CliExit::Usage;
+            return report.finish(CliExit::Usage);
         }
-        files.append({QDir::cleanPath(QDir::current().absoluteFilePath(argument)), password});
+        const QByteArray raw = i < rawArguments.size() ? rawArguments.at(i) : QByteArray();
+        files.append({QDir::cleanPath(QDir::current().absoluteFilePath(argument)),
+                      raw.isEmpty() ? QByteArray() : absoluteNameBytes(raw), password});
     }
     if (files.isEmpty()) {
         err << "vellumo-cli info: no files\n" << usage;
-        return CliExit::Usage;
+        return report.finish(CliExit::Usage);
     }
 
     const std::unique_ptr<PdfComponent> pdf = PdfComponent::create();
     if (!pdf) {
         err << "vellumo-cli info: Failed to add PDF documents! Error code:100\n";
-        return CliExit::Incomplete;
+        return report.finish(CliExit::Incomplete);
     }
 
     bool allReadable = true;
-    for (const File& file : files) {
-        MergeFileItem item;
-        const int probed = probeFile(file.password, file.path, item, *pdf);
-        QStringList texts = ::rowTexts(item);
+    QList<InfoFileReport> reports;
+    for (const InfoArgument& file : std::as_const(files)) {
+        InfoFileReport probed = reportFile(file, *pdf);
+        if (!probed.readable)
+            allReadable = false;
+        if (json) {
+            reports.append(std::move(probed));
+            continue;
+        }
+        QStringList texts = probed.columns;
         for (QString& text : texts)
             text = oneField(text);
         out << texts.join(QLatin1Char('\t')) << '\n';
         out.flush();
-
-        // The probe takes any file that is not a PDF for an image without opening it (the merge finds out), so
-        // here such a file counts as readable only when it is there to be read.
-        const QFileInfo info(file.path);
-        const bool readable = probed == 1 && (isPdfPath(file.path) || (info.isFile() && info.isReadable()));
-        if (!readable)
-            allReadable = false;
     }
-    return allReadable ? CliExit::Ok : CliExit::Incomplete;
+    report.setInfoFiles(reports);
+    return report.finish(allReadable ? CliExit::Ok : CliExit::Incomplete);
 }

@@ -19,12 +19,13 @@ int main(int argc, char* argv[])
     if (arguments.size() > 1) {
         const QString command = arguments.at(1);
         const QStringList rest = arguments.mid(2);
+        const QList<QByteArray> raw(argv + 2, argv + argc);
         if (command == QLatin1String("info"))
-            return runInfoCommand(rest);
+            return runInfoCommand(rest, raw);
         if (command == QLatin1String("merge"))
-            return runMergeCommand(rest, QList<QByteArray>(argv + 2, argv + argc));
+            return runMergeCommand(rest, raw);
         if (command == QLatin1String("plan"))
-            return runPlanCommand(rest);
+            return runPlanCommand(rest, raw);
     }
 
     QCommandLineParser parser;

@@ -26,6 +26,35 @@ QString absolute(const QString& path)
 
 } // namespace
 
+bool jsonRequested(const QStringList& arguments, const QList<QStringView>& valueOptions)
+{
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--"))
+            return false;
+        if (argument == QLatin1String("--json"))
+            return true;
+        if (valueOptions.contains(QStringView(argument)))
+            ++i;
+    }
+    return false;
+}
+
+QByteArray absoluteNameBytes(const QByteArray& name)
+{
+    // Latin-1 holds every byte as one character, so the path can be cleaned as text and give back the same bytes.
+    const QString current = QString::fromLatin1(QFile::encodeName(QDir::currentPath()));
+    const QString path = QString::fromLatin1(name);
+    if (QDir::isAbsolutePath(path) || current.isEmpty())
+        return QDir::cleanPath(path).toLatin1();
+    return QDir::cleanPath(current + QLatin1Char('/') + path).toLatin1();
+}
+
+bool nameDecoded(const QString& name, const QByteArray& raw)
+{
+    return raw.isEmpty() || QFile::encodeName(name) == raw;
+}
+
 bool takeOptionValue(const QStringList& arguments, qsizetype& index, QStringView name, QStringView shortName,
                      QString& value, QString& error)
 {
@@ -100,6 +129,22 @@ bool parseMergeArguments(const QStringList& arguments, bool takesOutput, MergeAr
     bool optionsGiven = false;
     bool onlyInputs = false;
 
+    // A name the file system's encoding cannot hold was decoded with replacement characters: reading or writing
+    // it would reach a file of another name.
+    // valueInArgument: the name is the value of a "--name=VALUE" argument.
+    auto refuseUndecoded = [&](qsizetype index, const QString& what, bool valueInArgument) {
+        if (index >= rawArguments.size() || nameDecoded(arguments.at(index), rawArguments.at(index)))
+            return false;
+        error = QStringLiteral("%1 is not valid in the file system's encoding: give a name in that encoding "
+                               "(UTF-8 on most systems)")
+                    .arg(what);
+        QByteArray raw = rawArguments.at(index);
+        if (valueInArgument)
+            raw = raw.mid(raw.indexOf('=') + 1);
+        parsed.refusedName = absoluteNameBytes(raw);
+        return true;
+    };
+
     auto addFile = [&](const QString& path) {
         parsed.inputs.append({InputArgument::Kind::File, absolute(path), method, password});
         inputsSinceMethod = true;
@@ -107,12 +152,15 @@ bool parseMergeArguments(const QStringList& arguments, bool takesOutput, MergeAr
     };
 
     for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const qsizetype at = i;
         const QString& argument = arguments.at(i);
         if (onlyInputs || argument.isEmpty() || !argument.startsWith(QLatin1Char('-'))) {
             if (argument.isEmpty()) {
                 error = QStringLiteral("an empty input name");
                 return false;
             }
+            if (refuseUndecoded(i, QStringLiteral("the input name \"%1\"").arg(argument), false))
+                return false;
             addFile(argument);
             continue;
         }
@@ -124,6 +172,10 @@ bool parseMergeArguments(const QStringList& arguments, bool takesOutput, MergeAr
             parsed.help = true;
             continue;
         }
+        if (argument == QLatin1String("--json")) {
+            parsed.json = true;
+            continue;
+        }
 
         QString value;
         if (takeOptionValue(arguments, i, u"--output", u"-o", value, error)) {
@@ -133,13 +185,8 @@ bool parseMergeArguments(const QStringList& arguments, bool takesOutput, MergeAr
                 error = QStringLiteral("plan writes no output file: leave out %1").arg(argument);
                 return false;
             }
-            // A name the file system's encoding cannot hold was decoded with replacement characters: writing it
-            // would make a file of another name.
-            if (i < rawArguments.size() && QFile::encodeName(arguments.at(i)) != rawArguments.at(i)) {
-                error = QStringLiteral("the output name is not valid in the file system's encoding: give a name "
-                                       "in that encoding (UTF-8 on most systems)");
+            if (refuseUndecoded(i, QStringLiteral("the output name \"%1\"").arg(value), i == at))
                 return false;
-            }
             if (outputGiven) {
                 error = QStringLiteral("the output is given twice");
                 return false;
@@ -161,6 +208,8 @@ bool parseMergeArguments(const QStringList& arguments, bool takesOutput, MergeAr
                 error = QStringLiteral("an empty options file name");
                 return false;
             }
+            if (refuseUndecoded(i, QStringLiteral("the options file name \"%1\"").arg(value), i == at))
+                return false;
             parsed.optionsPath = absolute(value);
             optionsGiven = true;
         } else if (takeOptionValue(arguments, i, u"--list", u"", value, error)) {
@@ -170,6 +219,8 @@ bool parseMergeArguments(const QStringList& arguments, bool takesOutput, MergeAr
                 error = QStringLiteral("an empty list file name");
                 return false;
             }
+            if (refuseUndecoded(i, QStringLiteral("the list file name \"%1\"").arg(value), i == at))
+                return false;
             InputArgument list;
             list.kind = InputArgument::Kind::List;
             list.path = absolute(value);

@@ -2,6 +2,7 @@
 
 #include "filelist/mergemethod.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,7 +24,10 @@ struct MergeArguments
     QString optionsPath; // --options; empty for the defaults
     QList<InputArgument> inputs;
     bool help = false;
+    bool json = false;    // --json: one JSON document on standard output instead of the text
     QStringList warnings; // harmless mistakes worth telling, such as a --method that no input follows
+    // On a usage error about a name the file system's encoding cannot hold: that name, as given, made absolute.
+    QByteArray refusedName;
 };
 
 // Reads the arguments after the command's name. False with a message for the person on a usage error.
@@ -40,3 +44,15 @@ bool parseMethodArgument(const QString& text, MergeMethod& method, QString& erro
 // Returns false when arguments[index] is not that option; sets error when the value is missing.
 bool takeOptionValue(const QStringList& arguments, qsizetype& index, QStringView name, QStringView shortName,
                      QString& value, QString& error);
+
+// Whether --json is among the arguments, looking past the values of the options that take one (valueOptions, such
+// as "--password"), up to "--". Decided before the arguments are read, so that a usage error too is reported as
+// a JSON document.
+bool jsonRequested(const QStringList& arguments, const QList<QStringView>& valueOptions);
+
+// The name a relative argument stands for, made absolute from the working folder, as the bytes the system gave.
+QByteArray absoluteNameBytes(const QByteArray& name);
+
+// Whether the name reached this program intact: the system's bytes decoded into text that gives them back. When
+// raw is empty (no raw arguments known), the name is taken as intact.
+bool nameDecoded(const QString& name, const QByteArray& raw);

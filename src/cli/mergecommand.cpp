@@ -1,5 +1,7 @@
 #include "clicommands.h"
+#include "errorlog.h"
 #include "interruptwatch.h"
+#include "jsonreport.h"
 #include "mergearguments.h"
 #include "progressline.h"
 
@@ -30,12 +32,12 @@
 namespace {
 
 const char mergeUsage[] =
-    "Usage: vellumo-cli merge -o OUTPUT [--options FILE.ini] [--list FILE.lis] [--method TEXT] [--password TEXT]\n"
-    "                         [INPUT...]\n"
+    "Usage: vellumo-cli merge -o OUTPUT [--json] [--options FILE.ini] [--list FILE.lis] [--method TEXT]\n"
+    "                         [--password TEXT] [INPUT...]\n"
     "Joins the inputs, PDF documents and images, in the order given into OUTPUT (\".pdf\" is appended unless\n"
     "the name ends in it) and prints each entry's result: its path, a tab, and the text the list shows.\n";
 const char planUsage[] =
-    "Usage: vellumo-cli plan [--options FILE.ini] [--list FILE.lis] [--method TEXT] [--password TEXT]\n"
+    "Usage: vellumo-cli plan [--json] [--options FILE.ini] [--list FILE.lis] [--method TEXT] [--password TEXT]\n"
     "                        [INPUT...]\n"
     "Prints the pages the merge would write, one per line: the index of the list entry (from 0;\n"
     "-2 a page of the padding PDF, -3 a blank padding page, -4 a contents page), a blank, and its page\n"
@@ -43,6 +45,7 @@ const char planUsage[] =
     "they are put on sheets.\n";
 const char commonUsage[] =
     "  -o, --output FILE   the output PDF (merge only); an existing file is replaced\n"
+    "  --json              prints one JSON document on standard output instead of the text, also on errors\n"
     "  --options FILE.ini  the output options; without it, the defaults\n"
     "  --list FILE.lis     appends the entries of a list file here, with their own methods and passwords\n"
     "  --method TEXT       how pages are taken from the inputs that follow: \"Whole\" (the default),\n"
@@ -57,6 +60,9 @@ const char mergeExitUsage[] =
 const char planExitUsage[] = "Exit status: 0 planned; 1 bad arguments; 2 a locked input or no engine.\n";
 
 constexpr int notFinished = -1;
+
+// The options that take a value, whose value is never taken for an option itself.
+const QList<QStringView> valueOptions = {u"-o", u"--output", u"--options", u"--list", u"--method", u"--password"};
 
 // Far above any real list or options file, and small enough that reading one cannot exhaust memory.
 constexpr qint64 maxSettingsFileBytes = qint64(256) * 1024 * 1024;
@@ -179,14 +185,18 @@ bool loadOptionsFile(bool merge, const QString& path, MergeOptions& options, QTe
 
 // Shared start of both commands: arguments, list, options, and the engine that probed the list (none when the list
 // needed none). Returns notFinished when the command goes on.
+// Tells report why the command ended early. Returns notFinished when the command goes on, CliExit::Ok when only
+// the usage was asked for.
 int prepare(bool merge, const QStringList& rawArguments, MergeArguments& arguments, MergeFileList& list,
-            MergeOptions& options, std::shared_ptr<PdfComponent>& pdf, const QList<QByteArray>& systemArguments = {})
+            MergeOptions& options, std::shared_ptr<PdfComponent>& pdf, QTextStream& err, JsonReport& report,
+            const QList<QByteArray>& systemArguments)
 {
     QTextStream out(stdout);
-    QTextStream err(stderr);
     QString error;
     if (!parseMergeArguments(rawArguments, merge, arguments, error, systemArguments)) {
         err << prefix(merge) << error << "\n" << (merge ? mergeUsage : planUsage) << commonUsage;
+        report.setOutcome(QStringLiteral("bad-arguments"));
+        report.setRefusedName(arguments.refusedName);
         return CliExit::Usage;
     }
     if (arguments.help) {
@@ -196,18 +206,26 @@ int prepare(bool merge, const QStringList& rawArguments, MergeArguments& argumen
     for (const QString& warning : std::as_const(arguments.warnings))
         err << prefix(merge) << warning << "\n";
 
-    if (!arguments.optionsPath.isEmpty() && !loadOptionsFile(merge, arguments.optionsPath, options, err))
+    if (!arguments.optionsPath.isEmpty() && !loadOptionsFile(merge, arguments.optionsPath, options, err)) {
+        report.setOutcome(QStringLiteral("bad-arguments"));
         return CliExit::Usage;
+    }
 
     const int built = buildList(merge, arguments, list, pdf, err);
-    if (built != notFinished)
+    report.setEntries(list);
+    if (built != notFinished) {
+        report.setOutcome(built == CliExit::Usage ? QStringLiteral("bad-arguments") : QStringLiteral("failed"));
         return built;
+    }
     if (InterruptWatch::interrupted()) {
         err << prefix(merge) << mergeStoppedText() << "\n";
+        report.setOutcome(QStringLiteral("stopped"));
         return CliExit::NoOutput;
     }
-    if (refuseLockedEntries(merge, list, err))
+    if (refuseLockedEntries(merge, list, err)) {
+        report.setOutcome(QStringLiteral("refused"));
         return CliExit::NoOutput;
+    }
     return notFinished;
 }
 
@@ -226,25 +244,51 @@ int exitStatusOf(MergeOutcome outcome)
     return CliExit::NoOutput;
 }
 
+// The result each entry's row shows once the merge has ended. Nothing of an entry is anywhere when no output was
+// written, whatever it was reported while merging.
+QStringList entryResults(const MergeFileList& list, const QList<std::optional<QString>>& reported,
+                         const MergeResult& result)
+{
+    const bool written = mergeWroteOutput(result.outcome);
+    QStringList texts;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        QString text = reported.at(i).value_or(notMergedText(result.outcome));
+        if (!written && !result.failedIndexes.contains(int(i)))
+            text = notMergedText(result.outcome);
+        texts.append(text);
+    }
+    return texts;
+}
+
 } // namespace
 
-int runPlanCommand(const QStringList& rawArguments)
+int runPlanCommand(const QStringList& rawArguments, const QList<QByteArray>& systemArguments)
 {
+    const bool json = jsonRequested(rawArguments, valueOptions);
+    ErrorLog errorLog(json);
+    QTextStream& err = errorLog.stream();
+    JsonReport report(json, QStringLiteral("plan"), errorLog);
+
     MergeArguments arguments;
     MergeFileList list;
     MergeOptions options;
     std::shared_ptr<PdfComponent> pdf;
-    const int prepared = prepare(false, rawArguments, arguments, list, options, pdf);
-    if (prepared != notFinished)
+    const int prepared = prepare(false, rawArguments, arguments, list, options, pdf, err, report, systemArguments);
+    if (prepared == CliExit::Ok)
         return prepared;
+    if (prepared != notFinished)
+        return report.finish(prepared);
 
     OutputPlan map;
     QStringList problems;
     planOutputPages(list, options, map, &problems);
-    QTextStream err(stderr);
     for (const QString& problem : std::as_const(problems))
         err << "vellumo-cli plan: " << problem << "\n";
     err.flush();
+    if (json) {
+        report.setPlan(map, problems);
+        return report.finish(CliExit::Ok);
+    }
     QTextStream out(stdout);
     // Contents pages come first; the merge makes them after any page layout.
     const int contentsPages = plannedContentsPages(list, options, map);
@@ -264,24 +308,32 @@ int runMergeCommand(const QStringList& rawArguments, const QList<QByteArray>& sy
     shareOneHeapAcrossThreads();
     growHeapInLargeSteps();
 
+    const bool json = jsonRequested(rawArguments, valueOptions);
+    ErrorLog errorLog(json);
+    QTextStream& err = errorLog.stream();
+    JsonReport report(json, QStringLiteral("merge"), errorLog);
+
     MergeArguments arguments;
     MergeFileList list;
     MergeOptions options;
     std::shared_ptr<PdfComponent> pdf;
-    const int prepared = prepare(true, rawArguments, arguments, list, options, pdf, systemArguments);
-    if (prepared != notFinished)
+    const int prepared = prepare(true, rawArguments, arguments, list, options, pdf, err, report, systemArguments);
+    if (prepared == CliExit::Ok)
         return prepared;
+    if (prepared != notFinished)
+        return report.finish(prepared);
 
     QTextStream out(stdout);
-    QTextStream err(stderr);
     if (list.isEmpty()) {
         err << "vellumo-cli merge: the list is empty: nothing to merge\n";
-        return CliExit::NoOutput;
+        report.setOutcome(QStringLiteral("nothing-added"));
+        return report.finish(CliExit::NoOutput);
     }
 
     // Files saved again since they were probed are taken as they are now, by the plan as by the merge.
     if (const auto pdf = PdfComponent::create())
         reprobeChangedEntries(list, *pdf);
+    report.setEntries(list);
 
     MergeJob job;
     job.options = options;
@@ -295,7 +347,8 @@ int runMergeCommand(const QStringList& rawArguments, const QList<QByteArray>& sy
     job.totalPages = planOutputPages(list, options, map);
     if (InterruptWatch::interrupted()) {
         err << "vellumo-cli merge: " << mergeStoppedText() << "\n";
-        return CliExit::NoOutput;
+        report.setOutcome(QStringLiteral("stopped"));
+        return report.finish(CliExit::NoOutput);
     }
 
     const bool terminal = Terminal::standardErrorIsTerminal();
@@ -342,15 +395,13 @@ int runMergeCommand(const QStringList& rawArguments, const QList<QByteArray>& sy
     progress.clear();
 
     const MergeResult& result = worker.result();
-    // Nothing of an entry is anywhere when no output was written, whatever it was reported while merging.
     const bool written = mergeWroteOutput(result.outcome);
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        QString text = results.at(i).value_or(notMergedText(result.outcome));
-        if (!written && !result.failedIndexes.contains(int(i)))
-            text = notMergedText(result.outcome);
-        out << list.at(i).FilePath << '\t' << text << '\n';
+    const QStringList texts = entryResults(list, results, result);
+    if (!json) {
+        for (qsizetype i = 0; i < list.size(); ++i)
+            out << list.at(i).FilePath << '\t' << texts.at(i) << '\n';
+        out.flush();
     }
-    out.flush();
 
     // The same report the window gives, one line each.
     const QStringList summary = mergeSummary(result, list).split(QLatin1Char('\n'));
@@ -358,7 +409,9 @@ int runMergeCommand(const QStringList& rawArguments, const QList<QByteArray>& sy
         err << "vellumo-cli merge: " << line << "\n";
     if (written)
         err << "vellumo-cli merge: wrote " << arguments.outputPath << "\n";
-    const int status = exitStatusOf(result.outcome);
+    err.flush();
+    report.setMergeResult(result, arguments.outputPath, texts);
+    const int status = report.finish(exitStatusOf(result.outcome));
     // Everything is written, closed and reported: taking the documents and the list apart would only delay
     // the end of the process.
     if (endWithoutCleanup) {

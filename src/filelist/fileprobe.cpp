@@ -62,11 +62,17 @@ QString specialFileReason(const QFileInfo& info)
     return QCoreApplication::translate("FileProbe", "it is not a regular file (a pipe, socket or device)");
 }
 
-// A PDF that gives no page: added all the same, without a method, and saying why.
-void markUnreadable(MergeFileItem& item, const QString& reason, QString* reasonOut)
+void tellFailure(const QString& reason, int code, QString* reasonOut, int* codeOut)
 {
     if (reasonOut)
         *reasonOut = reason;
+    if (codeOut)
+        *codeOut = code;
+}
+
+// A PDF that gives no page: added all the same, without a method, and saying why.
+void markUnreadable(MergeFileItem& item, const QString& reason)
+{
     clearMetadata(item);
     item.FilePageCount = 0;
     item.Method.Type = MergeMethodType::NotAvailable;
@@ -76,7 +82,8 @@ void markUnreadable(MergeFileItem& item, const QString& reason, QString* reasonO
 
 } // namespace
 
-int probeFile(const QString& password, const QString& path, MergeFileItem& item, PdfComponent& pdf, QString* reason)
+int probeFile(const QString& password, const QString& path, MergeFileItem& item, PdfComponent& pdf, QString* reason,
+              int* errorCode)
 {
     item.ProbedFile = fileIdentityOf(path);
     item.FileSize = fileSizeOf(path);
@@ -91,7 +98,8 @@ int probeFile(const QString& password, const QString& path, MergeFileItem& item,
         item.Accessible = 1;
         clearMetadata(item);
         if (QFileInfo(path).isFile() && pdf.CheckImageFile(path) == 0) {
-            markUnreadable(item, pdf.LastErrorText(), reason);
+            tellFailure(pdf.LastErrorText(), pdf.LastErrorCode(), reason, errorCode);
+            markUnreadable(item, pdf.LastErrorText());
             return 0;
         }
         if (item.StateIcon == MergeFileItem::IconPdfUnreadable)
@@ -121,10 +129,13 @@ int probeFile(const QString& password, const QString& path, MergeFileItem& item,
             item.Accessible = 0;
             item.FilePageCount = -1;
             item.StateIcon = MergeFileItem::IconPdfLocked;
+            tellFailure(pdf.LastErrorText(), pdf.LastErrorCode(), reason, errorCode);
         } else {
             item.FilePassword.clear();
             item.Accessible = 1;
-            markUnreadable(item, special ? specialFileReason(info) : pdf.LastErrorText(), reason);
+            const QString why = special ? specialFileReason(info) : pdf.LastErrorText();
+            tellFailure(why, special ? PdfErrorCode::CannotRead : pdf.LastErrorCode(), reason, errorCode);
+            markUnreadable(item, why);
         }
         return 0;
     }
@@ -134,7 +145,9 @@ int probeFile(const QString& password, const QString& path, MergeFileItem& item,
         pdf.DeleteAnalysis(analysis);
         item.FilePassword.clear();
         item.Accessible = 1;
-        markUnreadable(item, QCoreApplication::translate("FileProbe", "the document has no page"), reason);
+        const QString why = QCoreApplication::translate("FileProbe", "the document has no page");
+        tellFailure(why, PdfErrorCode::NotPdf, reason, errorCode);
+        markUnreadable(item, why);
         return 0;
     }
 
@@ -158,6 +171,17 @@ int probeFile(const QString& password, const QString& path, MergeFileItem& item,
         item.FileNote = repaired;
     pdf.DeleteAnalysis(analysis);
     return 1;
+}
+
+void describeUnreachableFile(const QString& path, const QString& reason, MergeFileItem& item)
+{
+    item.ProbedFile = FileIdentity();
+    item.FileSize = 0;
+    item.FilePath = path;
+    item.FileName = fileNameOf(path);
+    item.FilePassword.clear();
+    item.Accessible = 1;
+    markUnreadable(item, reason);
 }
 
 bool isSupportedExtension(const QString& path)

@@ -22,9 +22,15 @@ class PdfComponent;
 // FileNote says why (unreadableNote), and that note goes again once the file can be read. A PDF whose pages had
 // to be recovered says so in FileNote. Otherwise FileNote, MixCursor, Modified, Comment and the method (except
 // for an unreadable PDF, which gets NotAvailable) are left as they were.
-// When it returns 0 for an unreadable PDF, `reason` (if given) receives why, in words.
+// When it returns 0, `reason` (if given) receives why, in words, and `errorCode` (if given) the engine's code for
+// it (PdfErrorCode): NeedPassword for a locked PDF, CannotRead for a folder, pipe or device, NotPdf for a PDF
+// without pages.
 int probeFile(const QString& password, const QString& path, MergeFileItem& item, PdfComponent& pdf,
-              QString* reason = nullptr);
+              QString* reason = nullptr, int* errorCode = nullptr);
+
+// Fills item, without opening anything, for a file that cannot be reached by its name (one the file system's
+// encoding cannot hold, say): its names, no size, and unreadable for `reason`, as probeFile shows an unreadable PDF.
+void describeUnreachableFile(const QString& path, const QString& reason, MergeFileItem& item);
 
 // The "Information" text of a PDF entry that cannot be read or gives no page: "Cannot be read: " and the reason.
 QString unreadableNote(const QString& reason);

@@ -4,6 +4,7 @@
 #include "options/mergeoptions.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,13 @@ enum class MergeOutcome {
     Failed,              // saving, a pass or the final write failed: no output (an existing file is untouched)
 };
 
+// Why an entry could not be merged: the code its row shows and the reason in words.
+struct EntryFailure
+{
+    int code = 0;
+    QString reason;
+};
+
 struct MergeResult
 {
     MergeOutcome outcome = MergeOutcome::Failed;
@@ -43,8 +51,9 @@ struct MergeResult
     QStringList skipped;  // options left out by rule (no bookmarks for mixed pages), one text each
     int pagesAdded = 0;
     int failedEntries = 0;
-    QList<int> failedIndexes; // entries that could not be merged, in list order
-    QList<int> emptyIndexes;  // entries that were read but gave no page (a range beyond the file's pages)
+    QList<int> failedIndexes;         // entries that could not be merged, in list order
+    QMap<int, EntryFailure> failures; // why each of failedIndexes failed (the last failure of an entry)
+    QList<int> emptyIndexes;          // entries that were read but gave no page (a range beyond the file's pages)
 };
 
 // "Merging file page: 3 / 9"

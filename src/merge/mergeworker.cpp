@@ -66,6 +66,7 @@ public:
     bool m_cutShort = false;      // a stop came in the middle of an entry's pages
     int m_failedEntries = 0;
     QList<int> m_failedIndexes;
+    QMap<int, EntryFailure> m_failures;
     QList<int> m_firstOutputPage;
     OutputPlan m_pageSources;     // where each output page came from
     QList<PdfOutline> m_outlines; // each entry's own outline, read while its file is loaded
@@ -206,6 +207,7 @@ public:
         QString why = reason.isEmpty() ? m_engineReason : reason;
         if (why.isEmpty())
             why = unreadableReason(m_worker.m_job.items.at(index));
+        m_failures.insert(index, EntryFailure{code, why});
         emit m_worker.entryReported(index, failureText(code, why), MergeFileItem::IconMergeFailed);
         releaseIfFinished(index);
     }
@@ -392,6 +394,7 @@ void MergeWorker::runJob()
     m_result.pagesAdded = sweeper.m_counter;
     m_result.failedEntries = sweeper.m_failedEntries;
     m_result.failedIndexes = sweeper.m_failedIndexes;
+    m_result.failures = sweeper.m_failures;
     std::sort(m_result.failedIndexes.begin(), m_result.failedIndexes.end());
     for (int index = 0; index < sweeper.m_firstOutputPage.size(); ++index) {
         if (sweeper.m_firstOutputPage.at(index) == 0 && !m_result.failedIndexes.contains(index))
