@@ -184,9 +184,8 @@ bool loadOptionsFile(bool merge, const QString& path, MergeOptions& options, QTe
 }
 
 // Shared start of both commands: arguments, list, options, and the engine that probed the list (none when the list
-// needed none). Returns notFinished when the command goes on.
-// Tells report why the command ended early. Returns notFinished when the command goes on, CliExit::Ok when only
-// the usage was asked for.
+// needed none). Returns notFinished when the command goes on, CliExit::Ok when only the usage was asked for, and
+// otherwise the exit status, having told report why the command ended early.
 int prepare(bool merge, const QStringList& rawArguments, MergeArguments& arguments, MergeFileList& list,
             MergeOptions& options, std::shared_ptr<PdfComponent>& pdf, QTextStream& err, JsonReport& report,
             const QList<QByteArray>& systemArguments)
