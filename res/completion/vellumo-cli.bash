@@ -70,9 +70,9 @@ _vellumo_cli()
 
     if [[ $cur == -* ]]; then
         case $command in
-            info) COMPREPLY=($(compgen -W '--password --help --' -- "$cur")) ;;
-            plan) COMPREPLY=($(compgen -W '--options --list --method --password --help --' -- "$cur")) ;;
-            merge) COMPREPLY=($(compgen -W '-o --output --options --list --method --password --help --' -- "$cur")) ;;
+            info) COMPREPLY=($(compgen -W '--json --password --help --' -- "$cur")) ;;
+            plan) COMPREPLY=($(compgen -W '--json --options --list --method --password --help --' -- "$cur")) ;;
+            merge) COMPREPLY=($(compgen -W '-o --output --json --options --list --method --password --help --' -- "$cur")) ;;
         esac
         return
     fi
