@@ -10,7 +10,7 @@ CLI=$(cd "${1:-$ROOT/build}" && pwd)/src/vellumo-cli
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
-# One input: N pages showing "<label> <n>", with the outline below (written by hand, repaired by qpdf).
+# One input: N pages showing "<label> <n>", with the outline below.
 make_input() { # label pages outline-kind
     python3 - "$WORK/$1-raw.pdf" "$1" "$2" "$3" <<'PYEOF'
 import sys
@@ -40,22 +40,29 @@ else:
     objs[3] = "<< /Type /Outlines /First 20 0 R /Last 20 0 R /Count 1 >>"
     objs[20] = "<< /Title (%s1) /Parent 3 0 R /Dest [%s /XYZ 0 700 null] >>" % (label.upper(), P(2))
 out = b"%PDF-1.7\n"
+offsets = {}
 for n in sorted(objs):
+    offsets[n] = len(out)
     out += ("%d 0 obj\n%s\nendobj\n" % (n, objs[n])).encode("latin-1")
-out += b"trailer\n<< /Root 1 0 R >>\n%%EOF\n"
+size = max(objs) + 1
+xref = len(out)
+out += b"xref\n0 %d\n0000000000 65535 f \n" % size
+for n in range(1, size):
+    out += b"%010d 00000 n \n" % offsets[n] if n in offsets else b"0000000000 65535 f \n"
+out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (size, xref)
 open(path, "wb").write(out)
 PYEOF
-    qpdf "$WORK/$1-raw.pdf" "$WORK/$1.pdf" 2>/dev/null || [ $? -eq 3 ] # 3: written with warnings (the rebuilt xref)
+    qpdf --check "$WORK/$1-raw.pdf" >/dev/null
+    mv "$WORK/$1-raw.pdf" "$WORK/$1.pdf"
 }
 make_input a 4 a
 make_input b 2 b
 
 show() { # title file
-    local n
-    n=$(mutool show "$2" outline 2>/dev/null | grep -c . || true)
     local check="qpdf --check: ok"
     qpdf --check "$2" >/dev/null 2>&1 || check="qpdf --check: FAILED"
-    echo "  $1: $(qpdf --show-npages "$2") pages, $n bookmarks, $check"
+    echo "  $1: $(qpdf --show-npages "$2") pages, $check"
+    echo "      $(python3 "$HERE/outline-report.py" "$2")"
     mutool show "$2" outline 2>/dev/null | sed 's/^/      /'
 }
 

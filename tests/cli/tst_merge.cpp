@@ -4,6 +4,7 @@
 #include "filelist/mergefileitem.h"
 #include "options/mergeoptions.h"
 #include "support/imagefixtures.h"
+#include "support/outlinefixtures.h"
 #include "support/pdffixtures.h"
 
 #include <qpdf/QPDF.hh>
@@ -342,6 +343,40 @@ private slots:
         for (QString& text : texts)
             text = text.simplified().remove(QLatin1Char(' '));
         QCOMPARE(texts, (QStringList{"Contentsc.pdf2r.pdf4", "C1", "C2", "R1"}));
+    }
+
+    // The files' own bookmarks as an options file written by hand asks for them: kept when it does not mention
+    // them (files from before the option), left out when it turns them off, nested under the files' bookmarks.
+    void filesOwnBookmarksFromTheOptionsFile_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QStringList>("outline");
+        QTest::newRow("not mentioned") << QByteArray("[BookMark]\nBookmark=0\n")
+                                       << QStringList{"Intro -> page 1 at 700", "  Details -> page 2 at 700"};
+        QTest::newRow("turned off") << QByteArray("[BookMark]\nKeep bookmarks of the files=0\n") << QStringList();
+        QTest::newRow("under the files' bookmarks")
+            << QByteArray("[BookMark]\nBookmark=1\nPDF file with no bookmark=1\nRemove PDF Extension Name=1\n"
+                          "Keep bookmarks of the files=1\n")
+            << QStringList{"outlined -> page 1 at 842", "  Intro -> page 1 at 700", "    Details -> page 2 at 700",
+                           "c -> page 4 at 842"};
+    }
+    void filesOwnBookmarksFromTheOptionsFile()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QStringList, outline);
+        const QString folder = freshFolder(QStringLiteral("own-bookmarks"));
+        QVERIFY(testsupport::writeOutlinedPdf(folder + QStringLiteral("/outlined.pdf"), 3,
+                                              {{QStringLiteral("Intro"), 0, 1}, {QStringLiteral("Details"), 1, 2}}));
+        QVERIFY(testsupport::writeBytes(folder + QStringLiteral("/options.ini"), ini));
+        const QString output = folder + QStringLiteral("/merged.pdf");
+        const clitest::CliRun merge = runCli({QStringLiteral("merge"), QStringLiteral("-o"), output,
+                                              QStringLiteral("--options"), folder + QStringLiteral("/options.ini"),
+                                              folder + QStringLiteral("/outlined.pdf"), path(QStringLiteral("c.pdf"))},
+                                             m_dir.path());
+        QVERIFY2(merge.finished && merge.exitCode == 0, qPrintable(merge.out + merge.err));
+        QPDF pdf;
+        pdf.processFile(output.toLocal8Bit().constData());
+        QCOMPARE(testsupport::outlineSummary(pdf), outline);
     }
 
     // Exit statuses and what is left on disk, with the result line of each entry.
