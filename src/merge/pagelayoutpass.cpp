@@ -176,15 +176,19 @@ PassResult pageLayoutPass(const PassContext& context)
         if (problem == stopRequested)
             return document.stopped();
         if (problem.isEmpty()) {
+            document.keep();
             if (bookmarks || contents) {
+                // Marked again, so that bookmarks that fail go without taking the sheets with them.
+                if (!document.open())
+                    return PassDocument::failed(bookmarksWhat, document.openProblem());
                 const QString bookmarkProblem =
                     addBookmarksAndContents(context, [&spots](int page) { return spots.value(page - 1); });
                 if (!bookmarkProblem.isEmpty()) {
                     context.contentsPages = contentsBefore;
                     return PassDocument::failed(bookmarksWhat, bookmarkProblem);
                 }
+                document.keep();
             }
-            document.keep();
             return {PassStatus::Changed, {}};
         }
         // Whatever was rebuilt before the failure goes: the pages stay as they were.

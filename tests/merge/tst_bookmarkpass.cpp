@@ -249,6 +249,36 @@ private slots:
         QVERIFY2(qpdfCheckClean(run.filePath, &check), qPrintable(check));
     }
 
+    // Bookmarks that cannot be added to the sheets leave the sheets as they were laid out, and say so.
+    void bookmarksThatFailLeaveThePagesLaidOut()
+    {
+        PassRun run;
+        run.filePath = m_dir.filePath(QStringLiteral("laid-out.pdf"));
+        QVERIFY(
+            writePdf(run.filePath, PdfSpec{QList<PageSpec>(4, pageSpec(QStringLiteral("P"), 595, 842)), {}, {}, {}}));
+        run.items.append(entry(QStringLiteral("a.pdf"), 4));
+        run.firstOutputPage = {1};
+        for (int page = 1; page <= 4; ++page)
+            run.pageSources.append({0, page});
+        // An action that is not valid PDF: the engine refuses the bookmark.
+        PdfOutlineItem broken;
+        broken.title = QStringLiteral("broken");
+        broken.action = QStringLiteral("(not an action)");
+        run.entryOutlines = {{broken}};
+        run.options.keepFileBookmarks = true;
+        run.options.layoutType = 1;
+        run.options.pagesPerSheet = 2;
+
+        const PassRunResult result = run.runAll();
+        QCOMPARE(result.problems.size(), 1);
+        QVERIFY2(result.problems.first().startsWith(QStringLiteral("Bookmarks were not added")),
+                 qPrintable(result.problems.first()));
+        QCOMPARE(pageCount(run.filePath), 2);
+        auto pdf = openQpdf(run.filePath);
+        QVERIFY(pdf);
+        QCOMPARE(outlineTargets(*pdf), QStringList());
+    }
+
     void nothingAskedLeavesTheFileAlone_data()
     {
         QTest::addColumn<BookmarkChoice>("choice");
