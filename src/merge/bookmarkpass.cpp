@@ -21,7 +21,7 @@ PassResult bookmarkPass(const PassContext& context)
 
     const QString what = bookmarksAndContentsWhat(bookmarks, contents);
     PassDocument document(context);
-    if (!document.open())
+    if (!document.open(MarkScope::PageListOnly))
         return PassDocument::failed(what, document.openProblem());
     const int contentsBefore = context.contentsPages;
     const QString problem =

@@ -15,7 +15,7 @@ PassResult informationPass(const PassContext& context)
 
     const QString what = QCoreApplication::translate("OutputPasses", "The document properties were not set");
     PassDocument document(context);
-    if (!document.open())
+    if (!document.open(MarkScope::PageListOnly))
         return PassDocument::failed(what, document.openProblem());
 
     // One moment for all four, so a title and a subject holding %Time% agree.

@@ -11,10 +11,10 @@ PassDocument::~PassDocument()
     revert();
 }
 
-bool PassDocument::open()
+bool PassDocument::open(MarkScope scope)
 {
     PdfComponent& pdf = m_context.pdf;
-    if (!select() || pdf.MarkDocument() != 1) {
+    if (!select() || pdf.MarkDocument(scope) != 1) {
         m_openError = pdf.LastErrorCode();
         return false;
     }

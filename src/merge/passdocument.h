@@ -2,6 +2,8 @@
 
 #include "outputpasses.h"
 
+#include "pdf/pdfcomponent.h"
+
 // The merged document as one pass changes it. open() selects it and remembers it as it is; unless the pass
 // calls keep(), everything it changed is undone when this object goes, so a pass that fails or stops half-way
 // leaves the document as the previous pass left it.
@@ -13,8 +15,9 @@ public:
     PassDocument(const PassDocument&) = delete;
     PassDocument& operator=(const PassDocument&) = delete;
 
-    // Selects the document and marks it; false when that cannot be done.
-    bool open();
+    // Selects the document and marks it; false when that cannot be done. A pass that changes no page already in
+    // the document says so with MarkScope::PageListOnly, which makes the mark much cheaper on long documents.
+    bool open(MarkScope scope = MarkScope::EveryPage);
     // The pass's changes stand.
     void keep();
     // Undoes every change since open() now; the document stays selected and open() may be called again.

@@ -60,7 +60,7 @@ PassResult securityPass(const PassContext& context)
     const QString permissionsPassword = options.restrictPermissions ? options.permissionsPassword : QString();
     if (const QString problem = securityOptionsProblem(options); !problem.isEmpty())
         return PassDocument::failed(what, problem);
-    if (!document.open())
+    if (!document.open(MarkScope::PageListOnly))
         return PassDocument::failed(what, document.openProblem());
 
     if (!options.addSecurity) {

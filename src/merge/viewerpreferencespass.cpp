@@ -50,7 +50,7 @@ PassResult viewerPreferencesPass(const PassContext& context)
     const QString what = QCoreApplication::translate("OutputPasses", "The viewer options were not set");
     PdfComponent& pdf = context.pdf;
     PassDocument document(context);
-    if (!document.open())
+    if (!document.open(MarkScope::PageListOnly))
         return PassDocument::failed(what, document.openProblem());
     const int pages = pdf.PageCount();
 

@@ -102,7 +102,7 @@ bool samePages(const std::vector<QPDFObjectHandle>& now, const std::vector<QPDFO
 
 } // namespace
 
-int PdfComponent::MarkDocument()
+int PdfComponent::MarkDocument(MarkScope scope)
 {
     return d->guard(0, [&] {
         const int handle = d->selectedDocument;
@@ -114,8 +114,10 @@ int PdfComponent::MarkDocument()
         auto mark = std::make_shared<DocumentMark>();
         MarkBuilder builder(*mark);
         mark->pages = pdf.getAllPages();
-        for (const QPDFObjectHandle& page : mark->pages)
-            builder.rememberPage(page);
+        if (scope == MarkScope::EveryPage) {
+            for (const QPDFObjectHandle& page : mark->pages)
+                builder.rememberPage(page);
+        }
         QPDFObjectHandle catalog = pdf.getRoot();
         builder.remember(catalog);
         builder.rememberOutlines(catalog.getKey("/Outlines"), 0);

@@ -8,6 +8,14 @@
 #include <functional>
 #include <memory>
 
+// What PdfComponent::MarkDocument remembers of the pages. Work that changes no page already in the document
+// (it adds pages, outline items, links on its own pages, catalog or information entries) can mark the page list
+// alone, which saves copying every page's dictionaries: a tenth of a plain merge's time on a long document.
+enum class MarkScope {
+    EveryPage,    // the page list, and each page's entries and resources
+    PageListOnly, // the page list; the pages that are there must not be changed until the mark goes
+};
+
 // Vellumo's PDF engine: one instance per task (a probe, a preview, a merge job), used by the thread
 // that made it. Every method catches whatever the libraries below it throw: integer methods give 0,
 // double methods 0.0 and string methods "" on failure, and LastErrorCode() tells why (see
@@ -83,11 +91,12 @@ public:
     // the save ends there and fails with code 4; nothing is written. An empty function reports nothing.
     void setSaveProgress(std::function<bool(int percent)> report);
     // Remembers the selected document as it is now: its pages and their order, each page's entries and
-    // resources, the catalog with its outline items, the document information and how it will be encrypted.
+    // resources (unless `scope` says they stay), the catalog with its outline items, the document information
+    // and how it will be encrypted.
     // RevertToMark() puts all of that back, so that work that failed half-way leaves nothing behind (objects
     // made meanwhile stay in memory, unreferenced, and are not written). One mark per document; marking again
     // replaces it. RevertToMark fails with code 3 when the document has no mark.
-    int MarkDocument();
+    int MarkDocument(MarkScope scope = MarkScope::EveryPage);
     int RevertToMark();
 
     // Drawing

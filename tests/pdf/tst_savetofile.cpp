@@ -138,6 +138,45 @@ private slots:
         QCOMPARE(pdf->RevertToMark(), 0);
         QCOMPARE(pdf->LastErrorCode(), PdfErrorCode::BadArgument);
     }
+
+    // What the passes that leave the pages alone do (a contents page put in front with a link, bookmarks,
+    // properties, viewer settings, encryption), undone by the revert of a mark of the page list alone.
+    void revertOfThePageListAloneUndoesWhatAddsToTheDocument()
+    {
+        QTemporaryDir dir;
+        const QString input = dir.filePath(QStringLiteral("in.pdf"));
+        const QString output = dir.filePath(QStringLiteral("out.pdf"));
+        QVERIFY(writeNumberedPdf(input, 3));
+        auto pdf = PdfComponent::create();
+        QCOMPARE(pdf->LoadFromFile(input), 1);
+        QVERIFY(pdf->NewOutline(0, QStringLiteral("Kept"), 1, 800) != 0);
+        QCOMPARE(pdf->MarkDocument(MarkScope::PageListOnly), 1);
+
+        const int contents = pdf->NewPage();
+        QCOMPARE(contents, 4);
+        QCOMPARE(pdf->SelectFont(pdf->AddStandardFont(0)), 1);
+        QCOMPARE(pdf->DrawText(20, 20, QStringLiteral("Contents")), 1);
+        QCOMPARE(pdf->MovePage(contents, 1), 1);
+        QCOMPARE(pdf->AddPageLink(20, 40, 100, 20, 3, 0), 1);
+        QVERIFY(pdf->NewOutline(0, QStringLiteral("Gone"), 2, 0) != 0);
+        QCOMPARE(pdf->SetInformation(2, QStringLiteral("Gone title")), 1);
+        QCOMPARE(pdf->SetPageMode(3), 1);
+        QCOMPARE(pdf->Encrypt(QStringLiteral("o"), QStringLiteral("u"), 1, -4), 1);
+
+        QCOMPARE(pdf->RevertToMark(), 1);
+        QCOMPARE(pdf->PageCount(), 3);
+        QCOMPARE(pdf->SaveToFile(output), 1);
+        QCOMPARE(allPageTexts(output), (QStringList{"Page 1", "Page 2", "Page 3"}));
+        auto saved = openQpdf(output);
+        QVERIFY(saved);
+        QVERIFY(!saved->isEncrypted());
+        QCOMPARE(outlineLines(*saved), QStringList{"Kept -> page 1"});
+        QVERIFY(!saved->getRoot().hasKey("/PageMode"));
+        for (QPDFObjectHandle page : saved->getAllPages())
+            QVERIFY(!page.hasKey("/Annots"));
+        QString check;
+        QVERIFY2(qpdfCheckClean(output, &check), qPrintable(check));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSaveToFile)
