@@ -17,6 +17,7 @@
 
 #include <climits>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -217,6 +218,54 @@ private slots:
         if (setup == QLatin1String("dangling link"))
             QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/victim.pdf")));
         QFile::remove(special);
+    }
+
+    // Watched live while a protected merge replaces an old output: a name appears in the folder only once what it
+    // names is complete (nothing is written to it afterwards), and what stays is the protected output alone. An
+    // unprotected first copy, or a file written under a name another user could open meanwhile, would show.
+    void protectedMergeShowsOnlyItsFinishedOutput()
+    {
+        QTemporaryDir folderHolder(path(QStringLiteral("watched-XXXXXX")));
+        const QString folder = folderHolder.path();
+        const QByteArray folderName = QFile::encodeName(folder);
+        const int unnamed = ::open(folderName.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (unnamed < 0)
+            QSKIP("this file system has no unnamed files; the merge then writes under a temporary owner-only name");
+        ::close(unnamed);
+        const QString output = folder + QStringLiteral("/out.pdf");
+        QVERIFY(testsupport::writeNumberedPdf(output, 1, QStringLiteral("Old")));
+
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        QVERIFY(inotify_add_watch(watch, folderName.constData(), IN_CREATE | IN_MOVED_TO | IN_MODIFY) >= 0);
+        const clitest::CliRun run =
+            runCli({QStringLiteral("merge"), QStringLiteral("-o"), output, QStringLiteral("--options"),
+                    QStringLiteral("protect.ini"), QStringLiteral("in.pdf"), QStringLiteral("in.pdf")},
+                   m_dir.path());
+        QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.err));
+
+        QStringList named = folderEntries(folder); // the old output, then each name that appeared
+        QStringList writtenLater;                  // names written to while they were there
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t length; (length = ::read(watch, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                const QString name = event->len > 0 ? QFile::decodeName(event->name) : QString();
+                if (event->mask & (IN_CREATE | IN_MOVED_TO))
+                    named << name;
+                else if ((event->mask & IN_MODIFY) && named.contains(name))
+                    writtenLater << name;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        ::close(watch);
+        QVERIFY2(named.size() > 1, "the watch saw the output appear");
+        QCOMPARE(writtenLater, QStringList{});
+        QCOMPARE(folderEntries(folder), QStringList{"out.pdf"});
+        QVERIFY(testsupport::openQpdf(output) == nullptr);
+        auto pdf = testsupport::openQpdf(output, "pw");
+        QVERIFY(pdf && pdf->isEncrypted());
+        QCOMPARE(testsupport::pageCount(output, QStringLiteral("pw")), 6);
     }
 
     // A reader that stops reading (| true) loses the result lines, never the result: the status stays the merge's.
