@@ -57,8 +57,9 @@ DefaultAppearance parseDefaultAppearance(const std::string& text)
     while (in >> token) {
         da.tokens.push_back(token);
     }
+    // rfind(x, 0) == 0 for "starts with": the fuzz build compiles the engine as C++17 (fuzz/CMakeLists.txt).
     for (int i = 2; i < int(da.tokens.size()); ++i) {
-        if (da.tokens[size_t(i)] == "Tf" && da.tokens[size_t(i - 2)].starts_with('/')) {
+        if (da.tokens[size_t(i)] == "Tf" && da.tokens[size_t(i - 2)].rfind('/', 0) == 0) {
             da.fontName = da.tokens[size_t(i - 2)];
             da.size = std::max(0.0, std::atof(da.tokens[size_t(i - 1)].c_str()));
             da.sizeToken = i - 1;
@@ -114,7 +115,7 @@ FieldFont fieldFont(QPDF& pdf, QPDFObjectHandle dr, const std::string& name)
     std::string baseFont = font.dictionary.getKey("/BaseFont").isName()
                                ? font.dictionary.getKey("/BaseFont").getName().substr(1)
                                : std::string("Helvetica");
-    if (baseFont == "Arial" || baseFont.starts_with("Helv")) {
+    if (baseFont == "Arial" || baseFont.rfind("Helv", 0) == 0) {
         baseFont = "Helvetica";
     }
     for (int index = 0; index < standardFontCount; ++index) {
