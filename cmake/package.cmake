@@ -4,7 +4,7 @@ set(CPACK_PACKAGE_NAME vellumo)
 set(CPACK_PACKAGE_VENDOR "Vellumo")
 set(CPACK_PACKAGE_CONTACT "Vellumo <support@vellumo.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "join PDF documents and pictures into one PDF")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Vellumo joins PDF documents and image files (BMP, JPEG, GIF, PNG, TIFF) into one PDF document: an ordered "
     "list of files, the pages of each and their order, the output's options set once. It comes as a desktop "
     "program, vellumo, and a command-line program, vellumo-cli, over the same core.")

@@ -45,11 +45,14 @@ private slots:
     void controlFieldsNameTheDependencies()
     {
         const ProcessRun fields =
-            runProcess(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_deb, QStringLiteral("Package"),
-                                                    QStringLiteral("Version"), QStringLiteral("Depends")});
+            runProcess(QStringLiteral("dpkg-deb"),
+                       {QStringLiteral("-f"), m_deb, QStringLiteral("Package"), QStringLiteral("Version"),
+                        QStringLiteral("Depends"), QStringLiteral("Description")});
         QVERIFY2(fields.finished && fields.exitCode == 0, qPrintable(fields.describe()));
         QVERIFY2(fields.out.contains(QStringLiteral("Package: vellumo\n")), qPrintable(fields.out));
         QVERIFY2(fields.out.contains(QStringLiteral("Version: " VELLUMO_VERSION "\n")), qPrintable(fields.out));
+        // One paragraph, not a CMake list run together with semicolons.
+        QVERIFY2(!fields.out.contains(QLatin1Char(';')), qPrintable(fields.out));
         // Computed from the libraries the programs link, plus what Qt loads at run time.
         for (const char* dependency :
              {"libqpdf", "libpoppler-cpp", "libqt6widgets6", "libqt6network6", "qt6-qpa-plugins"})
