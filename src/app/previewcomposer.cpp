@@ -191,7 +191,7 @@ private:
         makePreviewImageFolders(m_job.renderFile);
         QLockFile lock(m_job.renderFile + QStringLiteral(".lock"));
         lock.tryLock(10000);
-        if (m_pdf->DARenderPageToFile(file, page, 0, dpi, m_job.renderFile) != 1)
+        if (m_pdf->DARenderPageToFile(file, page, PdfRenderFormat::Jpeg, dpi, m_job.renderFile) != 1)
             return {}; // what the file still holds is some earlier page, never this one
         ++m_rendered;
         QImageReader reader(m_job.renderFile);

@@ -139,7 +139,7 @@ int probeFile(const QString& password, const QString& path, MergeFileItem& item,
         }
         return 0;
     }
-    const std::int32_t pageCount = leadingNumber(pdf.GetAnalysisInfo(analysis, 9));
+    const std::int32_t pageCount = leadingNumber(pdf.GetAnalysisInfo(analysis, PdfAnalysisItem::PageCount));
     if (pageCount == 0) {
         // Nothing to merge from it: shown and treated as a file that cannot be read, with its reason.
         pdf.DeleteAnalysis(analysis);
@@ -156,17 +156,17 @@ int probeFile(const QString& password, const QString& path, MergeFileItem& item,
         item.FileNote.clear();
     // A file without encryption opens with any password; keeping one (a stale "Locked" from a list file, say)
     // would show it as unlocked with a password and hand that password to every later load.
-    const bool encrypted = !pdf.GetAnalysisInfo(analysis, 8).isEmpty();
+    const bool encrypted = !pdf.GetAnalysisInfo(analysis, PdfAnalysisItem::Encryption).isEmpty();
     item.FilePassword = encrypted && !openedWithoutPassword ? password : QString();
     item.Accessible = 1;
-    item.Author = pdf.GetAnalysisInfo(analysis, 2);
-    item.Title = pdf.GetAnalysisInfo(analysis, 3);
-    item.Subject = pdf.GetAnalysisInfo(analysis, 4);
-    item.Keywords = pdf.GetAnalysisInfo(analysis, 5);
+    item.Author = pdf.GetAnalysisInfo(analysis, PdfAnalysisItem::Author);
+    item.Title = pdf.GetAnalysisInfo(analysis, PdfAnalysisItem::Title);
+    item.Subject = pdf.GetAnalysisInfo(analysis, PdfAnalysisItem::Subject);
+    item.Keywords = pdf.GetAnalysisInfo(analysis, PdfAnalysisItem::Keywords);
     item.FilePageCount = pageCount;
     item.StateIcon = MergeFileItem::IconPdfReady;
     // The person should know the pages did not come the usual way.
-    const QString repaired = pdf.GetAnalysisInfo(analysis, 10);
+    const QString repaired = pdf.GetAnalysisInfo(analysis, PdfAnalysisItem::RepairNote);
     if (!repaired.isEmpty())
         item.FileNote = repaired;
     pdf.DeleteAnalysis(analysis);

@@ -21,10 +21,10 @@ PassResult informationPass(const PassContext& context)
     // One moment for all four, so a title and a subject holding %Time% agree.
     const QDateTime now = QDateTime::currentDateTime();
     const std::pair<int, QString> entries[] = {
-        {2, options.title},
-        {1, options.author},
-        {3, options.subject},
-        {4, options.keywords},
+        {PdfInformation::Title, options.title},
+        {PdfInformation::Author, options.author},
+        {PdfInformation::Subject, options.subject},
+        {PdfInformation::Keywords, options.keywords},
     };
     for (const auto& [key, text] : entries) {
         if (context.pdf.SetInformation(key, expandPlaceholders(text, context.items, now)) != 1)

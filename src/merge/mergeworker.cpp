@@ -97,7 +97,7 @@ public:
                 m_outlines[index] = m_pdf.GetOutlines(item.DocumentId);
             return item.DocumentId != 0;
         }
-        m_pdf.CompressImages(1);
+        m_pdf.CompressImages(PdfCompression::On);
         item.ImageId = m_pdf.AddImageFromFile(item.FilePath, 0);
         noteEngineReason();
         return item.ImageId != 0;
@@ -431,8 +431,8 @@ void MergeWorker::runJob()
     emit statusChanged(tr("Saving file..."));
     pdf->SelectDocument(output);
     pdf->DeletePages(1, 1); // the empty page the new document started with
-    pdf->SetInformation(5, ProductInfo::creatorText());
-    pdf->SetInformation(6, ProductInfo::creatorText());
+    pdf->SetInformation(PdfInformation::Creator, ProductInfo::creatorText());
+    pdf->SetInformation(PdfInformation::Producer, ProductInfo::creatorText());
 
     // The options are applied to the document in memory and it is written once, encrypted in that same save.
     emit progressRangeChanged(0, 6);

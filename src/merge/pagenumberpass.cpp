@@ -78,7 +78,7 @@ PassResult pageNumberPass(const PassContext& context)
     }
     if (font == 0)
         return PassDocument::failed(what, engineError());
-    pdf.CompressFonts(1);
+    pdf.CompressFonts(PdfCompression::On);
 
     const int red = options.fontColor & 0xFF;
     const int green = (options.fontColor >> 8) & 0xFF;

@@ -51,7 +51,7 @@ PassResult securityPass(const PassContext& context)
     PdfComponent& pdf = context.pdf;
     PassDocument document(context);
     // A merged document is made unencrypted; only one that was read from a protected file needs it taken off.
-    if (!options.addSecurity && (!document.select() || pdf.SetPassword(QString()) == 3))
+    if (!options.addSecurity && (!document.select() || pdf.SetPassword(QString()) == PdfPasswordMatch::NotEncrypted))
         return {};
 
     const QString what = QCoreApplication::translate("OutputPasses", "The output was not protected");
@@ -74,9 +74,9 @@ PassResult securityPass(const PassContext& context)
         const QString creator = ProductInfo::creatorText();
         // An empty permissions password with restrictions is replaced by a random one, so that nobody can
         // lift the restrictions by opening the file as its owner with an empty password. AES-256 only.
-        const bool ok = permissions != 0 && pdf.SetInformation(5, creator) == 1 &&
-                        pdf.SetInformation(6, creator) == 1 &&
-                        pdf.Encrypt(permissionsPassword, openPassword, 1, permissions) == 1;
+        const bool ok = permissions != 0 && pdf.SetInformation(PdfInformation::Creator, creator) == 1 &&
+                        pdf.SetInformation(PdfInformation::Producer, creator) == 1 &&
+                        pdf.Encrypt(permissionsPassword, openPassword, PdfEncryption::Aes256, permissions) == 1;
         if (!ok)
             return PassDocument::failed(
                 what, QCoreApplication::translate("OutputPasses", "error %1").arg(pdf.LastErrorCode()));

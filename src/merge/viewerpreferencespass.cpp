@@ -12,14 +12,17 @@ namespace {
 struct OpenView
 {
     int zoom;
-    int mode; // 1 zoom, 2 the reader's zoom, 3 fit width, 4 fit page
+    int mode; // PdfOpenZoom
 };
 
 // The magnification choices in list order: "Default", "Fit Page", "Fit Width", then fixed zooms.
 OpenView openView(int magnification)
 {
     static constexpr OpenView views[] = {
-        {0, 2}, {0, 4}, {0, 3}, {25, 1}, {50, 1}, {100, 1}, {150, 1}, {175, 1}, {300, 1}, {400, 1}, {800, 1}, {1600, 1},
+        {0, PdfOpenZoom::ReaderZoom}, {0, PdfOpenZoom::FitPage},   {0, PdfOpenZoom::FitWidth},
+        {25, PdfOpenZoom::Percent},   {50, PdfOpenZoom::Percent},   {100, PdfOpenZoom::Percent},
+        {150, PdfOpenZoom::Percent},  {175, PdfOpenZoom::Percent},  {300, PdfOpenZoom::Percent},
+        {400, PdfOpenZoom::Percent},  {800, PdfOpenZoom::Percent},  {1600, PdfOpenZoom::Percent},
     };
     if (magnification < 0 || magnification >= static_cast<int>(std::size(views)))
         return views[0];
@@ -41,7 +44,7 @@ PassResult viewerPreferencesPass(const PassContext& context)
     const OpenView view = openView(options.magnification);
     const int show = panelMode(options.viewerShow);
     // A reader opens page 1 at its own zoom with no panel anyway: nothing to write then.
-    const bool readerDefaults = show == 0 && view.mode == 2 && options.openToPage <= 1 && !options.hideMenuBar &&
+    const bool readerDefaults = show == 0 && view.mode == PdfOpenZoom::ReaderZoom && options.openToPage <= 1 && !options.hideMenuBar &&
                                 !options.hideToolBars && !options.hideWindowControls && !options.fitWindow &&
                                 !options.centerWindow && !options.fullScreen;
     if (readerDefaults)
@@ -59,17 +62,17 @@ PassResult viewerPreferencesPass(const PassContext& context)
         const int page = std::clamp(options.openToPage, 1, pages);
         ok = pdf.SetOpenActionDestinationFull(page, view.zoom, view.mode, 0, 0, 0, 0) == 1;
     }
-    ok = ok && pdf.SetViewerPreferences(5, options.centerWindow ? 1 : 0) == 1;
-    ok = ok && pdf.SetViewerPreferences(9, options.fitWindow ? 1 : 0) == 1;
+    ok = ok && pdf.SetViewerPreferences(PdfViewerPreference::CenterWindow, options.centerWindow ? 1 : 0) == 1;
+    ok = ok && pdf.SetViewerPreferences(PdfViewerPreference::FitWindow, options.fitWindow ? 1 : 0) == 1;
     if (options.fullScreen) {
-        ok = ok && pdf.SetPageMode(3) == 1;
-        ok = ok && pdf.SetViewerPreferences(7, show) == 1;
+        ok = ok && pdf.SetPageMode(PdfPageMode::FullScreen) == 1;
+        ok = ok && pdf.SetViewerPreferences(PdfViewerPreference::NonFullScreenPageMode, show) == 1;
     } else {
         ok = ok && pdf.SetPageMode(show) == 1;
     }
-    ok = ok && pdf.SetViewerPreferences(2, options.hideMenuBar ? 1 : 0) == 1;
-    ok = ok && pdf.SetViewerPreferences(1, options.hideToolBars ? 1 : 0) == 1;
-    ok = ok && pdf.SetViewerPreferences(3, options.hideWindowControls ? 1 : 0) == 1;
+    ok = ok && pdf.SetViewerPreferences(PdfViewerPreference::HideMenuBar, options.hideMenuBar ? 1 : 0) == 1;
+    ok = ok && pdf.SetViewerPreferences(PdfViewerPreference::HideToolBars, options.hideToolBars ? 1 : 0) == 1;
+    ok = ok && pdf.SetViewerPreferences(PdfViewerPreference::HideWindowControls, options.hideWindowControls ? 1 : 0) == 1;
     if (!ok)
         return PassDocument::failed(what,
                                     QCoreApplication::translate("OutputPasses", "error %1").arg(pdf.LastErrorCode()));

@@ -202,3 +202,80 @@ inline constexpr int OutOfMemory = 7;     // memory ran out while reading or wri
 inline constexpr int Certificate = 8;     // protected with a certificate (public-key security)
 inline constexpr int NeedPassword = 404;  // encrypted, and the password does not open it
 } // namespace PdfErrorCode
+
+// Items of GetAnalysisInfo().
+namespace PdfAnalysisItem {
+inline constexpr int Version = 1; // "1.7"
+inline constexpr int Author = 2;
+inline constexpr int Title = 3;
+inline constexpr int Subject = 4;
+inline constexpr int Keywords = 5;
+inline constexpr int Creator = 6;
+inline constexpr int Producer = 7;
+inline constexpr int Encryption = 8; // the encryption in words, "" when none
+inline constexpr int PageCount = 9;  // in decimal
+inline constexpr int RepairNote = 10; // why the pages were found another way, "" when the page tree was usable
+} // namespace PdfAnalysisItem
+
+// The `options` of DARenderPageToFile(): the image format written.
+namespace PdfRenderFormat {
+inline constexpr int Jpeg = 0; // quality 85
+inline constexpr int Png = 1;
+} // namespace PdfRenderFormat
+
+// The flag of CompressImages() and CompressFonts().
+namespace PdfCompression {
+inline constexpr int Off = 0;
+inline constexpr int On = 1;
+} // namespace PdfCompression
+
+// Keys of SetInformation().
+namespace PdfInformation {
+inline constexpr int Author = 1;
+inline constexpr int Title = 2;
+inline constexpr int Subject = 3;
+inline constexpr int Keywords = 4;
+inline constexpr int Creator = 5;
+inline constexpr int Producer = 6;
+} // namespace PdfInformation
+
+// Modes of SetPageMode(): what a reader shows beside the page when it opens the document.
+namespace PdfPageMode {
+inline constexpr int PageOnly = 0;
+inline constexpr int Bookmarks = 1;
+inline constexpr int Thumbnails = 2;
+inline constexpr int FullScreen = 3;
+} // namespace PdfPageMode
+
+// Options of SetViewerPreferences(); the value is 0 or 1, except for NonFullScreenPageMode, which takes a page mode
+// from PageOnly to Thumbnails.
+namespace PdfViewerPreference {
+inline constexpr int HideToolBars = 1;
+inline constexpr int HideMenuBar = 2;
+inline constexpr int HideWindowControls = 3;
+inline constexpr int CenterWindow = 5;
+inline constexpr int NonFullScreenPageMode = 7; // the page mode on leaving full screen
+inline constexpr int FitWindow = 9;
+} // namespace PdfViewerPreference
+
+// The `mode` of SetOpenActionDestinationFull().
+namespace PdfOpenZoom {
+inline constexpr int Percent = 1;    // at `zoom` percent
+inline constexpr int ReaderZoom = 2; // keeping the reader's zoom
+inline constexpr int FitWidth = 3;
+inline constexpr int FitPage = 4;
+} // namespace PdfOpenZoom
+
+// The `strength` of Encrypt().
+namespace PdfEncryption {
+inline constexpr int Aes128 = 0;
+inline constexpr int Aes256 = 1;
+} // namespace PdfEncryption
+
+// Answers of SetPassword().
+namespace PdfPasswordMatch {
+inline constexpr int None = 0;         // the password opens nothing
+inline constexpr int UserPassword = 1;
+inline constexpr int OwnerPassword = 2;
+inline constexpr int NotEncrypted = 3;
+} // namespace PdfPasswordMatch
