@@ -26,10 +26,10 @@ int main(int argc, char** argv)
     o.author = QStringLiteral("Bench");
     o.subject = QStringLiteral("%Date%");
     o.keywords = QStringLiteral("merged");
-    o.layoutType = 1;
+    o.layoutType = LayoutMode::SeveralPerSheet;
     o.pagesPerSheet = 4;
     o.enlargeSheet = true;
-    o.viewerShow = 1;
+    o.viewerShow = ViewerPanel::Bookmarks;
     o.magnification = 2;
     o.openToPage = 2;
     o.hideMenuBar = true;
@@ -43,6 +43,6 @@ int main(int argc, char** argv)
     o.openPassword = QStringLiteral("open");
     o.restrictPermissions = true;
     o.permissionsPassword = QStringLiteral("owner");
-    o.printAllowed = 2;
+    o.printAllowed = PrintPermission::HighResolution;
     return o.save(app.arguments().at(1)) ? 0 : 1;
 }

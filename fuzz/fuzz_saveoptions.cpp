@@ -37,18 +37,18 @@ MergeOptions optionsFrom(const std::uint8_t* bits)
     o.collapseTopLevel = bits[0] & 8;
     o.title = (bits[0] & 16) ? QStringLiteral("%FirstFile_FileName% \u00e9") : QString();
     o.author = (bits[0] & 32) ? QStringLiteral("fuzz") : QString();
-    o.layoutType = bits[1] % 3;
+    o.layoutType = static_cast<LayoutMode>(bits[1] % 3);
     o.pagesPerSheet = 1 + bits[1] / 3 % 16;
-    o.layoutOrder = bits[2] % 4;
+    o.layoutOrder = static_cast<LayoutOrder>(bits[2] % 4);
     o.enlargeSheet = bits[2] & 4;
     o.scalePercent = bits[2] >> 3;
     o.leftMargin = o.rightMargin = (bits[3] % 8) / 4.0;
     o.addPageNumbers = bits[3] & 8;
-    o.numberType = bits[3] >> 4 & 3;
+    o.numberType = static_cast<NumberStyle>(bits[3] >> 4 & 3);
     o.isStandardFont = true;
     o.numberFont = QStringLiteral("Helvetica");
     o.pageBegin = bits[4] % 4;
-    o.viewerShow = bits[4] >> 2 & 3;
+    o.viewerShow = static_cast<ViewerPanel>(bits[4] >> 2 & 3);
     o.fullScreen = bits[4] & 16;
     o.magnification = bits[4] >> 5;
     o.addSecurity = bits[5] & 1;
@@ -56,8 +56,8 @@ MergeOptions optionsFrom(const std::uint8_t* bits)
     o.openPassword = (bits[5] & 4) ? QStringLiteral("open") : QString();
     o.restrictPermissions = bits[5] & 8;
     o.permissionsPassword = (bits[5] & 16) ? QStringLiteral("owner") : QString();
-    o.printAllowed = bits[5] >> 5 & 3;
-    o.changesAllowed = bits[6] % 5;
+    o.printAllowed = static_cast<PrintPermission>(bits[5] >> 5 & 3);
+    o.changesAllowed = static_cast<ChangePermission>(bits[6] % 5);
     o.enableCopying = bits[6] & 8;
     return o;
 }

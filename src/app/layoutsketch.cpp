@@ -76,12 +76,12 @@ QRectF LayoutSketch::frameRect() const
 QList<QRectF> LayoutSketch::cellRects() const
 {
     QList<QRectF> cells;
-    if (m_layoutType == 2)
+    if (m_layoutType == LayoutMode::Scaling)
         return cells;
     // The cells the output would cut from a sheet of this shape, keeping the sheet's size.
     MergeOptions sketch;
-    sketch.layoutType = 1;
-    sketch.pagesPerSheet = m_layoutType == 1 ? m_pagesPerSheet : 1;
+    sketch.layoutType = LayoutMode::SeveralPerSheet;
+    sketch.pagesPerSheet = m_layoutType == LayoutMode::SeveralPerSheet ? m_pagesPerSheet : 1;
     sketch.layoutOrder = m_order;
     sketch.gutterX = m_gutterX;
     sketch.gutterY = m_gutterY;
@@ -102,7 +102,7 @@ QList<QRectF> LayoutSketch::cellRects() const
 
 QRectF LayoutSketch::scaledPageRect() const
 {
-    if (m_layoutType != 2)
+    if (m_layoutType != LayoutMode::Scaling)
         return {};
     const double sx = width() / kSketchPoints;
     const double sy = height() / kSketchPoints;
@@ -122,7 +122,7 @@ void LayoutSketch::paintEvent(QPaintEvent*)
     painter.setPen(QPen(QColor(128, 128, 128), 1));
     painter.drawRect(QRectF(0.5, 0.5, width() - 1, height() - 1));
 
-    if (m_layoutType == 2) {
+    if (m_layoutType == LayoutMode::Scaling) {
         painter.setClipRect(rect());
         drawPagePicture(painter, scaledPageRect());
     } else {

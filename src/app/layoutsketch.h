@@ -1,5 +1,7 @@
 #pragma once
 
+#include "options/mergeoptions.h"
+
 #include <QList>
 #include <QRectF>
 #include <QWidget>
@@ -33,12 +35,12 @@ private:
     int m_pagesPerSheet = 1;
     double m_gutterX = 0;
     double m_gutterY = 0;
-    int m_order = 1;
+    LayoutOrder m_order = LayoutOrder::Vertical;
     double m_top = 0;
     double m_bottom = 0;
     double m_left = 0;
     double m_right = 0;
-    int m_layoutType = 0;
+    LayoutMode m_layoutType = LayoutMode::None;
     bool m_enlargeSheet = true; // kept with the others; the sketch always shows the sheet itself
     int m_scalePercent = 100;
     int m_scalePosition = 5;

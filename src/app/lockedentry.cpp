@@ -10,7 +10,7 @@ int findLockedEntry(MainView& view)
     if (view.model()->rowCount() == 0)
         return -1;
     for (qsizetype i = 0; i < list.size(); ++i) {
-        if (list.at(i).Accessible == 0) {
+        if (!list.at(i).Accessible) {
             view.selectAndFocusRow(int(i));
             view.listView()->setFocus(Qt::OtherFocusReason);
             return int(i);

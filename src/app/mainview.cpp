@@ -79,7 +79,7 @@ ListState computeListState(const MergeFileList& list, int firstSelected)
     state.itemSelected = true;
     state.canMoveUp = firstSelected != 0;
     state.canMoveDown = firstSelected != state.rowCount - 1;
-    if (item.Accessible != 0) {
+    if (item.Accessible) {
         state.password = false;
         state.mergeMethod = item.Method.Type != MergeMethodType::NotAvailable;
     } else {
@@ -464,8 +464,7 @@ void MainView::showItemPreview(int index)
     }
     // The page picture itself is drawn by the page preview; here the page field and the count follow the entry.
     const bool shown = m_model->rowCount() > 0 && index >= 0 && index < m_items.size() &&
-                       m_items.at(index).Accessible == 1 &&
-                       m_items.at(index).StateIcon != MergeFileItem::IconPdfUnreadable;
+                       m_items.at(index).Accessible && m_items.at(index).StateIcon != MergeFileItem::IconPdfUnreadable;
     if (shown) {
         const int pages = m_items.at(index).FilePageCount;
         m_pageEdit->setText(QStringLiteral("1"));

@@ -322,9 +322,9 @@ void MainWindow::refreshStatusFromOptions()
     m_statusBar->setPaneGreyed(PanePageNumber, !o.addPageNumbers);
     m_statusBar->setPaneGreyed(PaneAddPage, !o.padOddDocuments);
     m_statusBar->setPaneText(PaneImageDpi, tr("[Image DPI: %1]").arg(o.imageDpi));
-    if (o.layoutType == 0)
+    if (o.layoutType == LayoutMode::None)
         m_statusBar->setPaneGreyed(PanePageLayout, true);
-    else if (o.layoutType == 1)
+    else if (o.layoutType == LayoutMode::SeveralPerSheet)
         m_statusBar->setPaneText(PanePageLayout, tr("[Page layout: %1]").arg(o.pagesPerSheet));
     else
         m_statusBar->setPaneText(PanePageLayout, tr("[Page Scale: %1%]").arg(o.scalePercent));
@@ -334,42 +334,18 @@ void MainWindow::applyListState(const ListState& state)
 {
     m_statusBar->setPaneText(PaneItemCount, state.countText);
     m_statusBar->setPaneText(PaneSelected, state.selectedText);
-    m_flags.itemSelected = state.itemSelected;
-    m_flags.listNotEmpty = state.listNotEmpty;
-    m_flags.canMoveUp = state.canMoveUp;
-    m_flags.canMoveDown = state.canMoveDown;
-    m_flags.password = state.password;
-    m_flags.mergeMethod = state.mergeMethod;
+    m_flags.set(Flag::ItemSelected, state.itemSelected);
+    m_flags.set(Flag::ListNotEmpty, state.listNotEmpty);
+    m_flags.set(Flag::CanMoveUp, state.canMoveUp);
+    m_flags.set(Flag::CanMoveDown, state.canMoveDown);
+    m_flags.set(Flag::Password, state.password);
+    m_flags.set(Flag::MergeMethod, state.mergeMethod);
     applyCommandStates();
 }
 
 bool MainWindow::flagValue(Flag flag) const
 {
-    switch (flag) {
-    case Flag::AddFiles:
-        return m_flags.addFiles != 0;
-    case Flag::AddFolder:
-        return m_flags.addFolder != 0;
-    case Flag::ItemSelected:
-        return m_flags.itemSelected != 0;
-    case Flag::ListNotEmpty:
-        return m_flags.listNotEmpty != 0;
-    case Flag::CanMoveUp:
-        return m_flags.canMoveUp != 0;
-    case Flag::CanMoveDown:
-        return m_flags.canMoveDown != 0;
-    case Flag::Password:
-        return m_flags.password != 0;
-    case Flag::MergeMethod:
-        return m_flags.mergeMethod != 0;
-    case Flag::Options:
-        return m_flags.options != 0;
-    case Flag::Help:
-        return m_flags.help != 0;
-    case Flag::Always:
-        return true;
-    }
-    return true;
+    return m_flags[flag];
 }
 
 void MainWindow::applyCommandStates()
@@ -404,7 +380,7 @@ void MainWindow::showContextMenuAt(const QPoint& globalPosition)
 
 void MainWindow::addFiles()
 {
-    if (!m_flags.addFiles)
+    if (!m_flags[Flag::AddFiles])
         return;
     const QString filter = tr("All Supported Files") +
                            QStringLiteral(" (*.bmp *.jpg *.gif *.png *.tiff *.jpeg *.jpe *.tif *.pdf);;") +
@@ -494,7 +470,7 @@ void MainWindow::openFileLocation()
 
 void MainWindow::moveFirst()
 {
-    if (!m_flags.canMoveUp)
+    if (!m_flags[Flag::CanMoveUp])
         return;
     const ListHistory::Snapshot before = m_history->snapshot();
     m_view->moveFirst();
@@ -503,7 +479,7 @@ void MainWindow::moveFirst()
 
 void MainWindow::moveUp()
 {
-    if (!m_flags.canMoveUp)
+    if (!m_flags[Flag::CanMoveUp])
         return;
     const ListHistory::Snapshot before = m_history->snapshot();
     m_view->moveUp();
@@ -512,7 +488,7 @@ void MainWindow::moveUp()
 
 void MainWindow::moveDown()
 {
-    if (!m_flags.canMoveDown)
+    if (!m_flags[Flag::CanMoveDown])
         return;
     const ListHistory::Snapshot before = m_history->snapshot();
     m_view->moveDown();
@@ -521,7 +497,7 @@ void MainWindow::moveDown()
 
 void MainWindow::moveLast()
 {
-    if (!m_flags.canMoveDown)
+    if (!m_flags[Flag::CanMoveDown])
         return;
     const ListHistory::Snapshot before = m_history->snapshot();
     m_view->moveLast();

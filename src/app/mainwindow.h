@@ -10,6 +10,8 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 class MainToolBar;
@@ -33,19 +35,33 @@ struct AppPaths
     static AppPaths system();
 };
 
-// The ten switches that enable the window's commands.
+// What enables a command: one of the ten switches, or Always for the commands that are never disabled.
+enum class CommandFlag {
+    AddFiles,
+    AddFolder,
+    ItemSelected,
+    ListNotEmpty,
+    CanMoveUp,
+    CanMoveDown,
+    Password,
+    MergeMethod,
+    Options,
+    Help,
+    Always
+};
+
+// The ten switches that enable the window's commands, indexed by their flag.
 struct CommandFlags
 {
-    std::int32_t addFiles = 1;
-    std::int32_t addFolder = 1;
-    std::int32_t itemSelected = 0;
-    std::int32_t listNotEmpty = 0;
-    std::int32_t canMoveUp = 0;
-    std::int32_t canMoveDown = 0;
-    std::int32_t password = 0;
-    std::int32_t mergeMethod = 0;
-    std::int32_t options = 1;
-    std::int32_t help = 1;
+    std::array<bool, std::size_t(CommandFlag::Always)> on = {true,  true,  false, false, false,
+                                                             false, false, false, true,  true};
+
+    bool operator[](CommandFlag flag) const { return flag == CommandFlag::Always || on.at(std::size_t(flag)); }
+    void set(CommandFlag flag, bool value)
+    {
+        if (flag != CommandFlag::Always)
+            on.at(std::size_t(flag)) = value;
+    }
 
     bool operator==(const CommandFlags&) const = default;
 };
@@ -56,19 +72,7 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    enum class Flag {
-        AddFiles,
-        AddFolder,
-        ItemSelected,
-        ListNotEmpty,
-        CanMoveUp,
-        CanMoveDown,
-        Password,
-        MergeMethod,
-        Options,
-        Help,
-        Always
-    };
+    using Flag = CommandFlag;
 
     // Status bar panes, left to right.
     enum Pane {

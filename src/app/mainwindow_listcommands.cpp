@@ -119,7 +119,7 @@ void MainWindow::exportList()
 void MainWindow::enterPassword()
 {
     const int row = m_view->firstSelectedRow();
-    if (row < 0 || row >= m_list.size() || m_list.at(row).Accessible != 0)
+    if (row < 0 || row >= m_list.size() || m_list.at(row).Accessible)
         return;
     DialogPasswordPrompt prompt(this);
     const ListHistory::Snapshot before = m_history->snapshot();

@@ -28,11 +28,11 @@ void MainWindow::chooseMergeMethod()
     const int row = m_view->firstSelectedRow();
     if (row < 0 || row >= m_list.size())
         return;
-    if (m_list.at(row).Accessible == 0) {
+    if (!m_list.at(row).Accessible) {
         if (!m_prompts.askYesNo(this, tr("%1 Do you want to enter its password now?").arg(lockedFileText())))
             return;
         enterPassword();
-        if (row >= m_list.size() || m_list.at(row).Accessible == 0)
+        if (row >= m_list.size() || !m_list.at(row).Accessible)
             return;
     }
     if (m_list.at(row).Method.Type == MergeMethodType::NotAvailable)

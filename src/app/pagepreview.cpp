@@ -63,7 +63,7 @@ bool PagePreview::canShow(int index) const
     if (index < 0 || index >= m_items.size() || m_view.model()->rowCount() == 0)
         return false;
     const MergeFileItem& item = m_items.at(index);
-    return item.Accessible == 1 && item.StateIcon != MergeFileItem::IconPdfUnreadable;
+    return item.Accessible && item.StateIcon != MergeFileItem::IconPdfUnreadable;
 }
 
 void PagePreview::setPageText(const QString& text, bool apply)
@@ -119,7 +119,7 @@ void PagePreview::onPageButton(int step)
             last = m_total;
         } else {
             const int row = m_view.firstSelectedRow();
-            if (row >= 0 && row < m_items.size() && m_items.at(row).Accessible == 1)
+            if (row >= 0 && row < m_items.size() && m_items.at(row).Accessible)
                 last = std::max(m_items.at(row).FilePageCount, 0);
         }
         setPageText(QString::number(last), true);
@@ -204,7 +204,7 @@ void PagePreview::onOutputPreviewClicked(bool checked)
 
     int locked = -1;
     for (qsizetype i = 0; i < m_items.size() && m_view.model()->rowCount() > 0; ++i) {
-        if (m_items.at(i).Accessible == 0) {
+        if (!m_items.at(i).Accessible) {
             locked = int(i);
             break;
         }
@@ -222,7 +222,7 @@ void PagePreview::onOutputPreviewClicked(bool checked)
     int total = planOutputPages(m_items, m_options, m_map);
     m_outputOn = true;
     // The sheets as the output arranges them: every cell of the grid takes a page.
-    m_sheetMode = pageLayoutRebuildsPages(m_options) && m_options.layoutType != 2;
+    m_sheetMode = pageLayoutRebuildsPages(m_options) && m_options.layoutType != LayoutMode::Scaling;
     if (m_sheetMode) {
         const int perSheet = cellsPerSheet();
         total = (total + perSheet - 1) / perSheet;
@@ -323,7 +323,7 @@ void PagePreview::renderOutputPage(int shown)
         const MergeOptions& o = m_options;
         const bool usable =
             o.scalePercent > 0 && o.leftMargin >= 0 && o.topMargin >= 0 && o.rightMargin >= 0 && o.bottomMargin >= 0;
-        if (o.layoutType == 2 && pageLayoutRebuildsPages(o) && usable)
+        if (o.layoutType == LayoutMode::Scaling && pageLayoutRebuildsPages(o) && usable)
             job.layout = PreviewJob::Layout::ScaledPage;
         description = tr("Page %1 of %2 of the output").arg(shown).arg(m_total);
     }

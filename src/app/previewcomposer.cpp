@@ -364,7 +364,7 @@ void drawPageNumber(QImage& canvas, const QRectF& frame, const QSizeF& pagePoint
 {
     if (text.isNull() || canvas.isNull() || !(pagePoints.width() > 0 && pagePoints.height() > 0) || frame.isEmpty())
         return;
-    const qint64 size = qint64(options.fontSize) * 96 / 72;
+    const qint64 size = pageNumberTextSize(options);
     if (size <= 0)
         return;
     std::optional<QFont> font = numberFont(options);
@@ -375,12 +375,7 @@ void drawPageNumber(QImage& canvas, const QRectF& frame, const QSizeF& pagePoint
     const double width = pagePoints.width();
     const double height = pagePoints.height();
     const double textWidth = QFontMetricsF(*font).horizontalAdvance(text);
-    const double inset = width / 13;
-    double left = (width - textWidth) / 2;
-    if (options.numberPosition == 0)
-        left = inset;
-    else if (options.numberPosition == 2)
-        left = width - inset - textWidth;
+    const double left = pageNumberLeft(options.numberPosition, width, textWidth);
 
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -389,6 +384,7 @@ void drawPageNumber(QImage& canvas, const QRectF& frame, const QSizeF& pagePoint
     painter.translate(frame.topLeft());
     painter.scale(frame.width() / width, frame.height() / height);
     painter.setFont(*font);
-    painter.setPen(QColor(options.fontColor & 0xFF, (options.fontColor >> 8) & 0xFF, (options.fontColor >> 16) & 0xFF));
-    painter.drawText(QPointF(left, height - height * 0.03), text);
+    const RgbColour colour = unpackColour(options.fontColor);
+    painter.setPen(QColor(colour.red, colour.green, colour.blue));
+    painter.drawText(QPointF(left, height - pageNumberBaseline(height)), text);
 }

@@ -54,9 +54,8 @@ struct PreviewPicture
 // `abandon` is asked between pages; when it answers true the work stops and a null canvas comes back.
 PreviewPicture composePreview(const PreviewJob& job, const std::function<bool()>& abandon = {});
 
-// The page number as the output writes it: the options' font at their size (points at 96 per inch), colour and
-// position, its baseline 3% of the page height above the bottom, a thirteenth of the width in from the side.
-// `frame` is where the page of `pagePoints` lies on the canvas. Uses fonts: call it on the interface thread.
+// The page number as the output writes it (merge/pagenumbering.h): the options' font at their size, colour and
+// position. `frame` is where the page of `pagePoints` lies on the canvas. Uses fonts: call it on the interface thread.
 void drawPageNumber(QImage& canvas, const QRectF& frame, const QSizeF& pagePoints, const MergeOptions& options,
                     const QString& text);
 

@@ -149,7 +149,7 @@ bool refuseLockedEntries(bool merge, const MergeFileList& list, QTextStream& err
 {
     bool locked = false;
     for (const MergeFileItem& item : list) {
-        if (item.Accessible == 0) {
+        if (!item.Accessible) {
             err << prefix(merge) << item.FilePath << ": " << lockedFileText() << "\n";
             locked = true;
         }

@@ -95,7 +95,7 @@ int probeFile(const QString& password, const QString& path, MergeFileItem& item,
         // limits, so that one the merge would refuse is not shown as a page; a missing file, or one that holds no
         // picture format at all, shows at the merge.
         item.FilePassword.clear();
-        item.Accessible = 1;
+        item.Accessible = true;
         clearMetadata(item);
         if (QFileInfo(path).isFile() && pdf.CheckImageFile(path) == 0) {
             tellFailure(pdf.LastErrorText(), pdf.LastErrorCode(), reason, errorCode);
@@ -126,13 +126,13 @@ int probeFile(const QString& password, const QString& path, MergeFileItem& item,
         if (!special && pdf.LastErrorCode() == PdfErrorCode::NeedPassword) {
             // The metadata a list file gave a locked entry is all there is to show for it, so it stays.
             item.FilePassword = QStringLiteral("Locked");
-            item.Accessible = 0;
+            item.Accessible = false;
             item.FilePageCount = -1;
             item.StateIcon = MergeFileItem::IconPdfLocked;
             tellFailure(pdf.LastErrorText(), pdf.LastErrorCode(), reason, errorCode);
         } else {
             item.FilePassword.clear();
-            item.Accessible = 1;
+            item.Accessible = true;
             const QString why = special ? specialFileReason(info) : pdf.LastErrorText();
             tellFailure(why, special ? PdfErrorCode::CannotRead : pdf.LastErrorCode(), reason, errorCode);
             markUnreadable(item, why);
@@ -158,7 +158,7 @@ int probeFile(const QString& password, const QString& path, MergeFileItem& item,
     // would show it as unlocked with a password and hand that password to every later load.
     const bool encrypted = !pdf.GetAnalysisInfo(analysis, PdfAnalysisItem::Encryption).isEmpty();
     item.FilePassword = encrypted && !openedWithoutPassword ? password : QString();
-    item.Accessible = 1;
+    item.Accessible = true;
     item.Author = pdf.GetAnalysisInfo(analysis, PdfAnalysisItem::Author);
     item.Title = pdf.GetAnalysisInfo(analysis, PdfAnalysisItem::Title);
     item.Subject = pdf.GetAnalysisInfo(analysis, PdfAnalysisItem::Subject);

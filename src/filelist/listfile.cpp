@@ -60,7 +60,7 @@ MergeFileItem readEntry(const ProfileFile& file, const QString& section)
     item.FileSize = file.value(section, QStringLiteral("FileSize")).trimmed().toULongLong();
     item.FilePageCount = file.intValue(section, QStringLiteral("FilePageCount"), -1);
     item.FilePassword = readPassword(file, section);
-    item.Accessible = file.intValue(section, QStringLiteral("FileIsLock"), 0);
+    item.Accessible = file.intValue(section, QStringLiteral("FileIsLock"), 0) != 0;
     item.FileNote = file.value(section, QStringLiteral("FileNote"));
     item.Title = file.value(section, QStringLiteral("Title"));
     item.Subject = file.value(section, QStringLiteral("Subject"));
@@ -93,7 +93,8 @@ bool saveList(const QString& path, const MergeFileList& list)
         file.setValue(section, QStringLiteral("FileSize"), QString::number(item.FileSize));
         file.setValue(section, QStringLiteral("FilePageCount"), QString::number(item.FilePageCount));
         file.setValue(section, QStringLiteral("FilePassword"), scramblePassword(item.FilePassword));
-        file.setValue(section, QStringLiteral("FileIsLock"), QString::number(item.Accessible));
+        file.setValue(section, QStringLiteral("FileIsLock"),
+                      item.Accessible ? QStringLiteral("1") : QStringLiteral("0"));
         file.setValue(section, QStringLiteral("FileNote"), item.FileNote);
         file.setValue(section, QStringLiteral("Title"), item.Title);
         file.setValue(section, QStringLiteral("Subject"), item.Subject);

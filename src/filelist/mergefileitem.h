@@ -19,7 +19,7 @@ struct MergeFileItem
     QString FilePassword;            // the password that opened it, "" when none was needed, or "Locked"
     std::int32_t FilePageCount = -1; // -1 not determined (locked), 0 unreadable PDF; images: 1, a multi-page TIFF more
     QString FileNote;                // the "Information" column; the merge result goes here
-    std::int32_t Accessible = 0;     // 1 readable, 0 locked
+    bool Accessible = false;         // readable; false while locked
     std::int32_t StateIcon = -1;     // row image; see the StateIcon values
     QString Title;
     QString Author;
@@ -28,7 +28,7 @@ struct MergeFileItem
     std::int32_t MixCursor = 1;  // next page to take when mixed
     std::int32_t ImageId = 0;    // merge job only
     std::int32_t DocumentId = 0; // merge job only
-    std::int32_t Finished = 0;   // merge job only
+    bool Finished = false;       // merge job only
     MergeMethod Method;
     std::int64_t Modified = defaultModifiedTime();
     QString Comment;

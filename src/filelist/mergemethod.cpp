@@ -93,14 +93,14 @@ QString formatMergeMethod(const MergeFileItem& item)
     return formatMergeMethod(item.Method, item.Accessible);
 }
 
-QString formatMergeMethod(const MergeMethod& method, std::int32_t accessible)
+QString formatMergeMethod(const MergeMethod& method, bool accessible)
 {
-    return composeMethodText(method, accessible != 0, storedWords());
+    return composeMethodText(method, accessible, storedWords());
 }
 
 QString mergeMethodDisplayText(const MergeFileItem& item)
 {
-    return composeMethodText(item.Method, item.Accessible != 0, shownWords());
+    return composeMethodText(item.Method, item.Accessible, shownWords());
 }
 
 bool parseMergeMethod(const QString& text, MergeMethod& method)

@@ -28,10 +28,10 @@ struct MergeMethod
     bool operator==(const MergeMethod&) const = default;
 };
 
-// The text form of a method stored in list files and read by the command line. A locked entry (Accessible 0) is
+// The text form of a method stored in list files and read by the command line. A locked entry (not Accessible) is
 // always "N/A". These words are never translated: files and scripts rely on them.
 QString formatMergeMethod(const MergeFileItem& item);
-QString formatMergeMethod(const MergeMethod& method, std::int32_t accessible = 1);
+QString formatMergeMethod(const MergeMethod& method, bool accessible = true);
 
 // The same text in the words of the person's language, for the list to show. Without a translation installed (as
 // in the command-line program) it is the stored text.

@@ -23,7 +23,7 @@ bool testPassword(PdfComponent& pdf, const QString& path, const QString& passwor
 
 UnlockResult unlockEntry(MergeFileItem& item, PasswordPrompt& prompt)
 {
-    if (item.Accessible != 0)
+    if (item.Accessible)
         return UnlockResult::NotLocked;
     const std::unique_ptr<PdfComponent> pdf = PdfComponent::create();
     if (!pdf)
@@ -39,7 +39,7 @@ UnlockResult unlockEntry(MergeFileItem& item, PasswordPrompt& prompt)
         }
         probeFile(*password, item.FilePath, item, *pdf);
         applyLockPresentation(item);
-        return item.Accessible != 0 && item.StateIcon != MergeFileItem::IconPdfUnreadable ? UnlockResult::Unlocked
-                                                                                          : UnlockResult::ProbeFailed;
+        return item.Accessible && item.StateIcon != MergeFileItem::IconPdfUnreadable ? UnlockResult::Unlocked
+                                                                                     : UnlockResult::ProbeFailed;
     }
 }

@@ -9,7 +9,7 @@ namespace {
 
 bool isLocked(const MergeFileItem& item)
 {
-    return item.Accessible == 0;
+    return !item.Accessible;
 }
 
 } // namespace

@@ -143,7 +143,7 @@ public:
     void addPadding(int) override
     {
         m_pdf.SelectDocument(m_output);
-        if (m_worker.m_job.options.paddingType == 0) {
+        if (m_worker.m_job.options.paddingType == PaddingKind::BlankPage) {
             const int page = m_pdf.NewPage();
             if (page != 0 && m_pdf.SelectPage(page) == 1 &&
                 m_pdf.SetPageDimensions(m_defaultPageWidth, m_defaultPageHeight) == 1) {

@@ -7,7 +7,7 @@
 
 QString invalidPagesPerSheetReason(const MergeOptions& options)
 {
-    if (options.layoutType != 1)
+    if (options.layoutType != LayoutMode::SeveralPerSheet)
         return {};
     switch (options.pagesPerSheet) {
     case 1:

@@ -35,7 +35,7 @@ public:
 
     void addPadding(int) override
     {
-        if (m_options.paddingType == 0) {
+        if (m_options.paddingType == PaddingKind::BlankPage) {
             m_map.append({PlannedPage::BlankPaddingPage, 0});
             return;
         }
@@ -62,7 +62,7 @@ int planOutputPages(const MergeFileList& list, const MergeOptions& options, Outp
     map.clear();
     int paddingPages = 0;
     QString paddingProblem;
-    if (options.padOddDocuments && options.paddingType != 0) {
+    if (options.padOddDocuments && options.paddingType != PaddingKind::BlankPage) {
         if (auto pdf = PdfComponent::create()) {
             const int document = loadPaddingDocument(options, *pdf, paddingProblem);
             if (document != 0) {

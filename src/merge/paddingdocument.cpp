@@ -10,7 +10,7 @@
 int loadPaddingDocument(const MergeOptions& options, PdfComponent& pdf, QString& problem)
 {
     problem.clear();
-    if (!options.padOddDocuments || options.paddingType == 0)
+    if (!options.padOddDocuments || options.paddingType == PaddingKind::BlankPage)
         return 0;
     if (options.paddingFile.isEmpty()) {
         problem = paddingFileProblem(options.paddingFile,

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-SheetGrid sheetGridFor(int pagesPerSheet, int order)
+SheetGrid sheetGridFor(int pagesPerSheet, LayoutOrder order)
 {
-    const bool horizontal = order == 0;
+    const bool horizontal = order == LayoutOrder::Horizontal;
     switch (pagesPerSheet) {
     case 2:
         return horizontal ? SheetGrid{2, 1} : SheetGrid{1, 2};
@@ -28,9 +28,9 @@ SheetGrid sheetGridFor(int pagesPerSheet, int order)
 
 bool pageLayoutRebuildsPages(const MergeOptions& options)
 {
-    if (options.layoutType == 0)
+    if (options.layoutType == LayoutMode::None)
         return false;
-    if (options.layoutType != 2)
+    if (options.layoutType != LayoutMode::Scaling)
         return options.pagesPerSheet > 1;
     const bool margins =
         options.leftMargin != 0 || options.topMargin != 0 || options.rightMargin != 0 || options.bottomMargin != 0;
@@ -84,7 +84,7 @@ std::optional<SheetLayout> planSheet(const MergeOptions& options, QSizeF firstPa
         return Placement{m.left + column * (cell.width() + gutterX),
                          layout.sheet.height() - m.top - row * (cell.height() + gutterY), cell.width(), cell.height()};
     };
-    if (options.layoutOrder == 0) {
+    if (options.layoutOrder == LayoutOrder::Horizontal) {
         for (int row = 0; row < grid.rows; ++row) {
             for (int column = 0; column < grid.columns; ++column)
                 layout.cells.append(cellAt(column, row));

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "options/mergeoptions.h"
+
 #include <QList>
 #include <QSizeF>
 
 #include <optional>
-
-struct MergeOptions;
 
 // Where pages go on the sheets of a page layout. All lengths are points; positions are in the sheet's visible
 // space as the engine draws in it: origin at the bottom-left corner, y up, so `top` is the y of an upper edge.
@@ -16,9 +16,9 @@ struct SheetGrid
     int rows = 1;
 };
 
-// Columns and rows of a sheet holding `pagesPerSheet` pages: 2 and 3 side by side with order 0 (horizontal) or
-// stacked with order 1 (vertical); 4, 6, 9 and 16 in 2x2, 2x3, 3x3 and 4x4 either way; anything else 1x1.
-SheetGrid sheetGridFor(int pagesPerSheet, int order);
+// Columns and rows of a sheet holding `pagesPerSheet` pages: 2 and 3 side by side in horizontal order or stacked
+// in vertical order; 4, 6, 9 and 16 in 2x2, 2x3, 3x3 and 4x4 either way; anything else 1x1.
+SheetGrid sheetGridFor(int pagesPerSheet, LayoutOrder order);
 
 struct Placement
 {
@@ -38,7 +38,7 @@ struct Margins
 struct SheetLayout
 {
     QSizeF sheet;
-    QList<Placement> cells; // in fill order: row by row for order 0, column by column for order 1
+    QList<Placement> cells; // in fill order: row by row for horizontal order, column by column for vertical
 };
 
 // The sheet and its cells for source pages `firstPage` in size. Enlarging makes every cell the size of the first

@@ -134,7 +134,7 @@ QString scalePages(const PassContext& context, QList<PageSpot>& spots)
 // Why the options cannot be laid out at all, or "".
 QString unusableChoice(const MergeOptions& options)
 {
-    if (options.layoutType != 2)
+    if (options.layoutType != LayoutMode::Scaling)
         return invalidPagesPerSheetReason(options);
     if (options.scalePercent <= 0)
         return QCoreApplication::translate("OutputPasses", "a scale of %1% leaves nothing to see")
@@ -156,7 +156,7 @@ PassResult pageLayoutPass(const PassContext& context)
         return problem.isEmpty() ? PassResult{} : PassResult{PassStatus::Failed, problem};
     }
 
-    const bool scaling = options.layoutType == 2;
+    const bool scaling = options.layoutType == LayoutMode::Scaling;
     const QString what = scaling
                              ? QCoreApplication::translate("OutputPasses", "The pages were not scaled")
                              : QCoreApplication::translate("OutputPasses", "The pages were not put several to a sheet");

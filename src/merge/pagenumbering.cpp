@@ -26,9 +26,9 @@ std::optional<qint64> PageNumbering::numberOf(int page) const
 QString PageNumbering::textOf(qint64 number) const
 {
     switch (m_options.numberType) {
-    case 1:
+    case NumberStyle::UpperRoman:
         return m_options.numberPrefix + ::toRoman(number);
-    case 2:
+    case NumberStyle::LowerRoman:
         return m_options.numberPrefix + ::toRoman(number).toLower();
     default:
         return m_options.numberPrefix + QString::number(number);
@@ -39,4 +39,37 @@ QString PageNumbering::textOfPage(int page) const
 {
     const std::optional<qint64> number = numberOf(page);
     return number ? textOf(*number) : QString();
+}
+
+qint64 pageNumberTextSize(const MergeOptions& options)
+{
+    return qint64(options.fontSize) * 96 / 72;
+}
+
+double pageNumberLeft(NumberPosition position, double pageWidth, double textWidth)
+{
+    const double inset = pageWidth / 13;
+    switch (position) {
+    case NumberPosition::Left:
+        return inset;
+    case NumberPosition::Right:
+        return pageWidth - inset - textWidth;
+    default:
+        return (pageWidth - textWidth) / 2;
+    }
+}
+
+double pageNumberBaseline(double pageHeight)
+{
+    return pageHeight * 0.03;
+}
+
+RgbColour unpackColour(int value)
+{
+    return {value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF};
+}
+
+int packColour(const RgbColour& colour)
+{
+    return colour.red | (colour.green << 8) | (colour.blue << 16);
 }

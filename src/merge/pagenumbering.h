@@ -32,3 +32,27 @@ private:
     bool m_on = false;
     int m_first = 1;
 };
+
+// How the numbers are drawn: the page-number pass writes them so, and the preview and the options page's
+// sample show them so.
+
+// The text size in points. The size list counts points at 96 per inch, so 20 sets 26. Zero or less is too small
+// to write.
+qint64 pageNumberTextSize(const MergeOptions& options);
+
+// Where the text starts on a page `pageWidth` wide: Left a thirteenth of the width in from the left edge, Right
+// ending as far in from the right edge, Middle (and any unknown position) centred.
+double pageNumberLeft(NumberPosition position, double pageWidth, double textWidth);
+
+// The height of the text's baseline above the bottom edge of a page `pageHeight` high.
+double pageNumberBaseline(double pageHeight);
+
+// A colour as options.ini stores it: red in the low byte, then green, then blue.
+struct RgbColour
+{
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+};
+RgbColour unpackColour(int value);
+int packColour(const RgbColour& colour);

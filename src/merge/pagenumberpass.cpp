@@ -9,25 +9,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Where the text starts on a page `width` wide: "Left bottom" starts a thirteenth of the width in from the left
-// edge, "Right bottom" ends as far in from the right edge, "Middle bottom" (and anything else) is centred.
-double textLeft(int position, double pageWidth, double textWidth)
-{
-    const double inset = pageWidth / 13;
-    switch (position) {
-    case 0:
-        return inset;
-    case 2:
-        return pageWidth - inset - textWidth;
-    default:
-        return (pageWidth - textWidth) / 2;
-    }
-}
-
-} // namespace
-
 PassResult pageNumberPass(const PassContext& context)
 {
     const MergeOptions& options = context.options;
@@ -39,8 +20,7 @@ PassResult pageNumberPass(const PassContext& context)
     const auto engineError = [&context] {
         return QCoreApplication::translate("OutputPasses", "error %1").arg(context.pdf.LastErrorCode());
     };
-    // Sizes are points at 96 per inch, as the size list shows them: 20 sets 26.
-    const qint64 textSize = qint64(options.fontSize) * 96 / 72;
+    const qint64 textSize = pageNumberTextSize(options);
     if (textSize <= 0)
         return PassDocument::failed(
             what, QCoreApplication::translate("OutputPasses", "the font size %1 is too small").arg(options.fontSize));
@@ -80,9 +60,7 @@ PassResult pageNumberPass(const PassContext& context)
         return PassDocument::failed(what, engineError());
     pdf.CompressFonts(PdfCompression::On);
 
-    const int red = options.fontColor & 0xFF;
-    const int green = (options.fontColor >> 8) & 0xFF;
-    const int blue = (options.fontColor >> 16) & 0xFF;
+    const RgbColour colour = unpackColour(options.fontColor);
     for (int page = first; page <= last; ++page) {
         if ((page - first) % pagesBetweenStopChecks == pagesBetweenStopChecks - 1 && !context.proceed())
             return document.stopped();
@@ -90,12 +68,13 @@ PassResult pageNumberPass(const PassContext& context)
         // Each page is measured for itself: the engine draws in the page's visible, upright area, so a number
         // stays inside and at the bottom of pages of any size, crop and rotation.
         bool ok = pdf.SelectPage(front + page) == 1 && pdf.SelectFont(font) == 1 &&
-                  pdf.SetTextColor(red, green, blue) == 1 && pdf.SetTextSize(static_cast<double>(textSize)) == 1;
+                  pdf.SetTextColor(colour.red, colour.green, colour.blue) == 1 &&
+                  pdf.SetTextSize(static_cast<double>(textSize)) == 1;
         if (ok) {
             const double width = pdf.PageWidth();
             const double height = pdf.PageHeight();
-            ok =
-                pdf.DrawText(textLeft(options.numberPosition, width, pdf.GetTextWidth(text)), height * 0.03, text) == 1;
+            const double left = pageNumberLeft(options.numberPosition, width, pdf.GetTextWidth(text));
+            ok = pdf.DrawText(left, pageNumberBaseline(height), text) == 1;
         }
         if (!ok)
             return PassDocument::failed(what, engineError());

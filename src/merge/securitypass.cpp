@@ -18,18 +18,21 @@ PermissionFlags permissionFlags(const MergeOptions& options)
 {
     if (!options.restrictPermissions)
         return {1, 1, 1, 1, 1, 1, 1, 1};
-    const bool print = options.printAllowed == 1 || options.printAllowed == 2;
-    const int changes = options.changesAllowed;
+    const bool print = options.printAllowed == PrintPermission::LowResolution ||
+                       options.printAllowed == PrintPermission::HighResolution;
+    using Change = ChangePermission;
+    const Change changes = options.changesAllowed;
+    // Each choice of the list allows what the ones above it allow, and more.
+    const bool assembling = changes == Change::PageAssembly || changes == Change::FormFilling ||
+                            changes == Change::Commenting || changes == Change::Any;
+    const bool filling = changes == Change::FormFilling || changes == Change::Commenting || changes == Change::Any;
+    const bool commenting = changes == Change::Commenting || changes == Change::Any;
     const auto flag = [](bool on) { return on ? 1 : 0; };
     return {
-        flag(print),
-        flag(options.enableCopying),
-        flag(changes >= 1 && changes <= 4),
-        flag(changes == 3 || changes == 4),
-        flag(changes >= 2 && changes <= 4),
-        flag(print && changes != 0),
-        flag(changes == 3 || changes == 4),
-        flag(options.printAllowed != 1),
+        flag(print),      flag(options.enableCopying),
+        flag(assembling), flag(commenting),
+        flag(filling),    flag(print && changes != Change::None),
+        flag(commenting), flag(options.printAllowed != PrintPermission::LowResolution),
     };
 }
 

@@ -33,10 +33,10 @@ QList<int> takeTurn(MergeFileItem& item)
     const MergeMethod& method = item.Method;
     switch (method.Type) {
     case MergeMethodType::Whole:
-        item.Finished = 1;
+        item.Finished = true;
         return pageCount > 0 ? pageSpan(1, pageCount) : QList<int>();
     case MergeMethodType::Range:
-        item.Finished = 1;
+        item.Finished = true;
         return normalizePageList(parsePageRange(method.RangeText, pageCount), pageCount);
     case MergeMethodType::Mix: {
         // A turn below one page (only a hand-edited list file can hold it) would never finish the entry.
@@ -45,7 +45,7 @@ QList<int> takeTurn(MergeFileItem& item)
         const int end = int(std::min<qint64>(qint64(start) + every - 1, pageCount));
         item.MixCursor = end + 1;
         if (end >= pageCount)
-            item.Finished = 1;
+            item.Finished = true;
         return start <= end ? pageSpan(start, end) : QList<int>();
     }
     case MergeMethodType::ReverseMix: {
@@ -54,7 +54,7 @@ QList<int> takeTurn(MergeFileItem& item)
         const int lower = int(std::max<qint64>(qint64(upper) - every + 1, 1));
         item.MixCursor = lower - 1;
         if (lower <= 1)
-            item.Finished = 1;
+            item.Finished = true;
         if (upper < lower)
             return {};
         return method.ReversePages ? pageSpan(lower, upper) : pageSpan(upper, lower);
@@ -63,7 +63,7 @@ QList<int> takeTurn(MergeFileItem& item)
         return pageCount > 0 ? pageSpan(1, pageCount) : QList<int>();
     case MergeMethodType::NotAvailable:
     default:
-        item.Finished = 1;
+        item.Finished = true;
         return {};
     }
 }
@@ -165,7 +165,7 @@ bool runSweeps(MergeFileList& working, const SweepSettings& settings, SweepHandl
             const int i = int(index);
             const bool isPdf = isPdfEntry(item);
             if (!item.Accessible) {
-                item.Finished = 1;
+                item.Finished = true;
                 handler.failed(i, MergeFailure::Locked, lockedReason());
                 continue;
             }
@@ -176,12 +176,12 @@ bool runSweeps(MergeFileList& working, const SweepSettings& settings, SweepHandl
                 const bool knownUnreadable = item.StateIcon == MergeFileItem::IconPdfUnreadable;
                 const bool missing = !QFileInfo::exists(item.FilePath);
                 if (knownUnreadable || missing || !handler.open(i, item)) {
-                    item.Finished = 1;
+                    item.Finished = true;
                     handler.failed(i, MergeFailure::CannotLoad, missing ? missingReason() : QString());
                     continue;
                 }
                 if (isPdf && item.FilePageCount <= 0) {
-                    item.Finished = 1;
+                    item.Finished = true;
                     handler.failed(i, MergeFailure::NoPages, noPageReason());
                     continue;
                 }
@@ -196,18 +196,18 @@ bool runSweeps(MergeFileList& working, const SweepSettings& settings, SweepHandl
                 continue;
             }
             if (!isPdf && settings.imageDpi < 1) {
-                item.Finished = 1;
+                item.Finished = true;
                 handler.failed(i, MergeFailure::NoImageSize, imageDpiReason(settings.imageDpi));
                 continue;
             }
             if (!paged) {
                 if (!handler.addImagePages(i, item, {1})) {
-                    item.Finished = 1;
+                    item.Finished = true;
                     handler.failed(i, MergeFailure::CannotLoad, QString());
                     continue;
                 }
                 if (type != MergeMethodType::Repeat)
-                    item.Finished = 1;
+                    item.Finished = true;
                 handler.merged(i, true);
                 continue;
             }
@@ -220,7 +220,7 @@ bool runSweeps(MergeFileList& working, const SweepSettings& settings, SweepHandl
             if (!pages.isEmpty()) {
                 const bool added = isPdf ? handler.addPdfPages(i, item, pages) : handler.addImagePages(i, item, pages);
                 if (!added) {
-                    item.Finished = 1;
+                    item.Finished = true;
                     handler.failed(i, MergeFailure::CannotLoad, QString());
                     continue;
                 }

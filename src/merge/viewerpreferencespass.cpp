@@ -20,9 +20,9 @@ OpenView openView(int magnification)
 {
     static constexpr OpenView views[] = {
         {0, PdfOpenZoom::ReaderZoom}, {0, PdfOpenZoom::FitPage},   {0, PdfOpenZoom::FitWidth},
-        {25, PdfOpenZoom::Percent},   {50, PdfOpenZoom::Percent},   {100, PdfOpenZoom::Percent},
-        {150, PdfOpenZoom::Percent},  {175, PdfOpenZoom::Percent},  {300, PdfOpenZoom::Percent},
-        {400, PdfOpenZoom::Percent},  {800, PdfOpenZoom::Percent},  {1600, PdfOpenZoom::Percent},
+        {25, PdfOpenZoom::Percent},   {50, PdfOpenZoom::Percent},  {100, PdfOpenZoom::Percent},
+        {150, PdfOpenZoom::Percent},  {175, PdfOpenZoom::Percent}, {300, PdfOpenZoom::Percent},
+        {400, PdfOpenZoom::Percent},  {800, PdfOpenZoom::Percent}, {1600, PdfOpenZoom::Percent},
     };
     if (magnification < 0 || magnification >= static_cast<int>(std::size(views)))
         return views[0];
@@ -31,9 +31,16 @@ OpenView openView(int magnification)
 
 // Page only, bookmarks panel or thumbnails panel; anything else is read as page only, since full screen has
 // its own switch and is not a mode to come back to.
-int panelMode(int show)
+int panelMode(ViewerPanel show)
 {
-    return show >= 0 && show <= 2 ? show : 0;
+    switch (show) {
+    case ViewerPanel::Bookmarks:
+        return PdfPageMode::Bookmarks;
+    case ViewerPanel::Thumbnails:
+        return PdfPageMode::Thumbnails;
+    default:
+        return PdfPageMode::PageOnly;
+    }
 }
 
 } // namespace
@@ -44,9 +51,10 @@ PassResult viewerPreferencesPass(const PassContext& context)
     const OpenView view = openView(options.magnification);
     const int show = panelMode(options.viewerShow);
     // A reader opens page 1 at its own zoom with no panel anyway: nothing to write then.
-    const bool readerDefaults = show == 0 && view.mode == PdfOpenZoom::ReaderZoom && options.openToPage <= 1 && !options.hideMenuBar &&
-                                !options.hideToolBars && !options.hideWindowControls && !options.fitWindow &&
-                                !options.centerWindow && !options.fullScreen;
+    const bool readerDefaults = show == PdfPageMode::PageOnly && view.mode == PdfOpenZoom::ReaderZoom &&
+                                options.openToPage <= 1 && !options.hideMenuBar && !options.hideToolBars &&
+                                !options.hideWindowControls && !options.fitWindow && !options.centerWindow &&
+                                !options.fullScreen;
     if (readerDefaults)
         return {};
 
@@ -72,7 +80,8 @@ PassResult viewerPreferencesPass(const PassContext& context)
     }
     ok = ok && pdf.SetViewerPreferences(PdfViewerPreference::HideMenuBar, options.hideMenuBar ? 1 : 0) == 1;
     ok = ok && pdf.SetViewerPreferences(PdfViewerPreference::HideToolBars, options.hideToolBars ? 1 : 0) == 1;
-    ok = ok && pdf.SetViewerPreferences(PdfViewerPreference::HideWindowControls, options.hideWindowControls ? 1 : 0) == 1;
+    ok = ok &&
+         pdf.SetViewerPreferences(PdfViewerPreference::HideWindowControls, options.hideWindowControls ? 1 : 0) == 1;
     if (!ok)
         return PassDocument::failed(what,
                                     QCoreApplication::translate("OutputPasses", "error %1").arg(pdf.LastErrorCode()));

@@ -174,6 +174,8 @@ bool MergeOptions::load(const QString& path)
             field = ProfileFile::parseInt(text) != 0;
         else if constexpr (std::is_same_v<Field, int>)
             field = ProfileFile::parseInt(text);
+        else if constexpr (std::is_enum_v<Field>)
+            field = static_cast<Field>(ProfileFile::parseInt(text));
         else if constexpr (std::is_same_v<Field, double>)
             field = parseDecimal(text);
         else if constexpr (std::is_same_v<Field, QString>)
@@ -198,6 +200,8 @@ bool MergeOptions::save(const QString& path) const
             text = field ? QStringLiteral("1") : QStringLiteral("0");
         else if constexpr (std::is_same_v<Field, int>)
             text = QString::number(field);
+        else if constexpr (std::is_enum_v<Field>)
+            text = QString::number(static_cast<int>(field));
         else if constexpr (std::is_same_v<Field, double>)
             text = twoDecimals(field);
         else if constexpr (std::is_same_v<Field, QString>)

@@ -3,6 +3,23 @@
 #include <QString>
 #include <QStringList>
 
+// The coded choices of the options, each with the integer options.ini stores for it. Values outside the named
+// ones can come from a hand-edited file; they are kept as they are and read like the code's default case.
+enum class PrintPermission { None = 0, LowResolution = 1, HighResolution = 2 };
+enum class ChangePermission { None = 0, PageAssembly = 1, FormFilling = 2, Commenting = 3, Any = 4 };
+enum class NumberStyle { Arabic = 0, UpperRoman = 1, LowerRoman = 2 };
+// Where the page number stands; always at the bottom of the page.
+enum class NumberPosition { Left = 0, Middle = 1, Right = 2 };
+// The panel a reader shows beside the page when it opens the output.
+enum class ViewerPanel { PageOnly = 0, Bookmarks = 1, Thumbnails = 2 };
+// What is added after a document with an odd number of pages.
+enum class PaddingKind { BlankPage = 0, PdfFile = 1 };
+// The order pages take on a sheet: along rows first, or down columns first.
+enum class LayoutOrder { Horizontal = 0, Vertical = 1 };
+enum class LayoutMode { None = 0, SeveralPerSheet = 1, Scaling = 2 };
+// How the program's window opens.
+enum class WindowOpenMode { Normal = 0, Minimized = 1, Maximized = 2 };
+
 // Every output option of a merge, with its default. A plain value: the options sheet and every merge job work
 // on their own copy. Lengths are in inches; colours hold red in the low byte, then green, then blue.
 struct MergeOptions
@@ -26,8 +43,8 @@ struct MergeOptions
     QString openPassword;
     bool restrictPermissions = false;
     QString permissionsPassword;
-    int printAllowed = 0;   // 0 none, 1 low resolution, 2 high resolution
-    int changesAllowed = 0; // 0..4
+    PrintPermission printAllowed = PrintPermission::None;
+    ChangePermission changesAllowed = ChangePermission::None;
     bool enableCopying = false;
 
     // BookMark
@@ -48,9 +65,9 @@ struct MergeOptions
     bool addPageNumbers = false;
     int pageBegin = 1;
     int pageEnd = 99999;
-    int pageOffset = 1;     // number printed on the first numbered page
-    int numberType = 0;     // 0 Arabic, 1 upper-case Roman, 2 lower-case Roman
-    int numberPosition = 0; // 0 left, 1 middle, 2 right, all at the bottom
+    int pageOffset = 1; // number printed on the first numbered page
+    NumberStyle numberType = NumberStyle::Arabic;
+    NumberPosition numberPosition = NumberPosition::Left;
     QString numberPrefix;
     QString numberFont;
     bool isStandardFont = false; // the font is one of the 14 standard PDF fonts
@@ -58,7 +75,7 @@ struct MergeOptions
     int fontColor = 0; // black: shows on the white pages most documents have
 
     // Viewer
-    int viewerShow = 0; // 0 page only, 1 bookmark panel, 2 thumbnail panel
+    ViewerPanel viewerShow = ViewerPanel::PageOnly;
     int magnification = 0;
     int openToPage = 1;
     bool hideMenuBar = false;
@@ -70,7 +87,7 @@ struct MergeOptions
 
     // Page
     bool padOddDocuments = false;
-    int paddingType = 0; // 0 a blank page, 1 the pages of paddingFile
+    PaddingKind paddingType = PaddingKind::BlankPage; // PdfFile: the pages of paddingFile
     QString paddingFile;
     QString paddingFilePassword;
 
@@ -82,19 +99,19 @@ struct MergeOptions
     int pagesPerSheet = 1; // 1, 2, 3, 4, 6, 9 or 16
     double gutterX = 0;
     double gutterY = 0;
-    int layoutOrder = 1; // 0 horizontal, 1 vertical
+    LayoutOrder layoutOrder = LayoutOrder::Vertical;
     double topMargin = 0;
     double bottomMargin = 0;
     double leftMargin = 0;
     double rightMargin = 0;
-    int layoutType = 0;       // 0 none, 1 several pages per sheet, 2 page scaling
+    LayoutMode layoutType = LayoutMode::None;
     bool enlargeSheet = true; // enlarge the output page rather than reduce the source page
     int scalePercent = 100;   // 0..999
     int scalePosition = 5;    // cell of a 3 by 3 grid, 5 the centre
 
     // StartUp
     bool autoRun = false;
-    int openMode = 0;
+    WindowOpenMode openMode = WindowOpenMode::Normal;
 
     // Fills the record from an options file. A key that is missing takes its default, whatever the record held.
     // When the file cannot be read, the record is left as it was and false is returned.

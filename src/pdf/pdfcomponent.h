@@ -274,7 +274,7 @@ inline constexpr int Aes256 = 1;
 
 // Answers of SetPassword().
 namespace PdfPasswordMatch {
-inline constexpr int None = 0;         // the password opens nothing
+inline constexpr int None = 0; // the password opens nothing
 inline constexpr int UserPassword = 1;
 inline constexpr int OwnerPassword = 2;
 inline constexpr int NotEncrypted = 3;

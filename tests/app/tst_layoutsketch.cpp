@@ -77,9 +77,9 @@ void TestLayoutSketch::cellsInFillOrder()
     QFETCH(int, order);
     QFETCH(QList<QRect>, cells);
     MergeOptions options;
-    options.layoutType = 1;
+    options.layoutType = LayoutMode::SeveralPerSheet;
     options.pagesPerSheet = perSheet;
-    options.layoutOrder = order;
+    options.layoutOrder = static_cast<LayoutOrder>(order);
     LayoutSketch preview;
     preview.setFixedSize(200, 200);
     preview.setLayoutOptions(options);
@@ -106,11 +106,11 @@ void TestLayoutSketch::cellsInFillOrder()
 void TestLayoutSketch::numbersFollowTheOrder()
 {
     MergeOptions options;
-    options.layoutType = 1;
+    options.layoutType = LayoutMode::SeveralPerSheet;
     options.pagesPerSheet = 4;
-    options.layoutOrder = 1;
+    options.layoutOrder = LayoutOrder::Vertical;
     const QImage vertical = render(options);
-    options.layoutOrder = 0;
+    options.layoutOrder = LayoutOrder::Horizontal;
     const QImage horizontal = render(options);
     const QRect topLeft(0, 0, 100, 100), bottomLeft(0, 100, 100, 100), topRight(100, 0, 100, 100),
         bottomRight(100, 100, 100, 100);
@@ -134,15 +134,15 @@ void TestLayoutSketch::numbersFollowTheOrder()
 void TestLayoutSketch::noLayoutShowsOneCell()
 {
     MergeOptions options;
-    options.layoutType = 0;
+    options.layoutType = LayoutMode::None;
     options.pagesPerSheet = 9;
-    options.layoutOrder = 0;
+    options.layoutOrder = LayoutOrder::Horizontal;
     LayoutSketch preview;
     preview.setFixedSize(200, 200);
     preview.setLayoutOptions(options);
     QCOMPARE(preview.cellRects().size(), 1);
     const QImage none = render(options);
-    options.layoutType = 1;
+    options.layoutType = LayoutMode::SeveralPerSheet;
     options.pagesPerSheet = 1;
     QCOMPARE(none, render(options));
     options.pagesPerSheet = 9;
@@ -172,7 +172,7 @@ void TestLayoutSketch::marginsAndGutters()
     QFETCH(QRect, frame);
     QFETCH(QRect, firstCell);
     MergeOptions options;
-    options.layoutType = 1;
+    options.layoutType = LayoutMode::SeveralPerSheet;
     options.pagesPerSheet = 4;
     options.leftMargin = left;
     options.topMargin = top;
@@ -217,7 +217,7 @@ void TestLayoutSketch::scaledPageAtItsPosition()
     QFETCH(int, position);
     QFETCH(QRect, page);
     MergeOptions options;
-    options.layoutType = 2;
+    options.layoutType = LayoutMode::Scaling;
     options.pagesPerSheet = 4; // not drawn while scaling
     options.scalePercent = 50;
     options.scalePosition = position;
@@ -241,7 +241,7 @@ void TestLayoutSketch::scaledPageAtItsPosition()
 void TestLayoutSketch::redrawnOnChange()
 {
     MergeOptions options;
-    options.layoutType = 2;
+    options.layoutType = LayoutMode::Scaling;
     options.scalePercent = 100;
     const QImage full = render(options);
     QCOMPARE(drawnArea(full), QRect(1, 1, 198, 198));

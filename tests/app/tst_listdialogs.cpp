@@ -382,7 +382,7 @@ private slots:
         }
         QVERIFY(!seen.at(0).wrongShown);
         QVERIFY(seen.at(1).wrongShown);
-        QCOMPARE(h.list.at(0).Accessible, 1);
+        QCOMPARE(h.list.at(0).Accessible, true);
     }
 
     void passwordDialog_data()
@@ -405,7 +405,7 @@ private slots:
         QVERIFY(testsupport::writeNumberedPdf(h.path(QStringLiteral("open.pdf")), 2));
         QVERIFY(writeLockedPdf(h.path(QStringLiteral("locked.pdf")), 3, QStringLiteral("secret")));
         h.add({h.path(QStringLiteral("open.pdf")), h.path(QStringLiteral("locked.pdf"))});
-        QCOMPARE(h.list.at(1).Accessible, 0);
+        QCOMPARE(h.list.at(1).Accessible, false);
         QCOMPARE(h.cell(1, ListColumn::Password), QStringLiteral("Locked"));
         h.view()->selectAndFocusRow(1);
 
@@ -422,7 +422,7 @@ private slots:
         QVERIFY(h.prompts.asked().isEmpty());
         const MergeFileItem& item = h.list.at(1);
         if (unlocked) {
-            QCOMPARE(item.Accessible, 1);
+            QCOMPARE(item.Accessible, true);
             QCOMPARE(item.FilePassword, QStringLiteral("secret"));
             QCOMPARE(item.FilePageCount, 3);
             QCOMPARE(item.StateIcon, int(MergeFileItem::IconPdfUnlocked));
@@ -434,7 +434,7 @@ private slots:
             QVERIFY(!h.frame->commandAction(QStringLiteral("toolPassword"))->isEnabled());
             QVERIFY(h.frame->commandAction(QStringLiteral("toolMergeMethod"))->isEnabled());
         } else {
-            QCOMPARE(item.Accessible, 0);
+            QCOMPARE(item.Accessible, false);
             QCOMPARE(item.FilePassword, QStringLiteral("Locked"));
             QCOMPARE(h.cell(1, ListColumn::Password), QStringLiteral("Locked"));
             QCOMPARE(h.cell(1, ListColumn::MergeMethod), QStringLiteral("N/A"));

@@ -327,9 +327,9 @@ private slots:
         }
         QCOMPARE(h.pane(MainWindow::PaneItemCount), count);
         QCOMPARE(h.pane(MainWindow::PaneSelected), selectedName);
-        QCOMPARE(h.frame->commandFlags().itemSelected != 0, on.contains(QStringLiteral("itemSelected")));
-        QCOMPARE(h.frame->commandFlags().addFiles, 1);
-        QCOMPARE(h.frame->commandFlags().options, 1);
+        QCOMPARE(h.frame->commandFlags()[CommandFlag::ItemSelected], on.contains(QStringLiteral("itemSelected")));
+        QCOMPARE(h.frame->commandFlags()[CommandFlag::AddFiles], true);
+        QCOMPARE(h.frame->commandFlags()[CommandFlag::Options], true);
     }
 
     void statesFollowTheMouseSelection()
@@ -556,7 +556,7 @@ private slots:
         o.addPageNumbers = keys.value("numbers") == "1";
         o.padOddDocuments = keys.value("padding") == "1";
         o.imageDpi = keys.value("dpi", "300").toInt();
-        o.layoutType = keys.value("layout", "0").toInt();
+        o.layoutType = static_cast<LayoutMode>(keys.value("layout", "0").toInt());
         o.pagesPerSheet = keys.value("perSheet", "1").toInt();
         o.scalePercent = keys.value("scale", "100").toInt();
         QVERIFY(o.save(h.paths().startupOptions));

@@ -311,7 +311,7 @@ private slots:
             paths.append(h.dir.filePath(name));
         }
         h.openWith(probed(paths));
-        QCOMPARE(h.list.at(1).Accessible, 0);
+        QCOMPARE(h.list.at(1).Accessible, false);
         h.view()->selectRows({0, 2});
         h.frame->setFocus();
 

@@ -37,7 +37,7 @@ MergeFileItem pdfEntry(const QString& name, int pages, const MergeMethod& method
     item.FilePath = QStringLiteral("/data/") + name;
     item.FileSize = 4096;
     item.FilePageCount = pages;
-    item.Accessible = 1;
+    item.Accessible = true;
     item.StateIcon = MergeFileItem::IconPdfReady;
     item.Method = method;
     return item;
@@ -542,7 +542,7 @@ private slots:
     {
         WindowHarness h;
         MergeFileItem locked = pdfEntry(QStringLiteral("secret.pdf"), -1);
-        locked.Accessible = 0;
+        locked.Accessible = false;
         locked.FilePassword = QStringLiteral("Locked");
         locked.StateIcon = MergeFileItem::IconPdfLocked;
         locked.Method.Type = MergeMethodType::NotAvailable;
@@ -558,7 +558,7 @@ private slots:
                  QStringLiteral("This file is locked. Do you want to enter its password now?"));
         QCOMPARE(h.script().asked().first().icon, QMessageBox::Question);
         QCOMPARE(h.script().asked().first().buttons, QMessageBox::Yes | QMessageBox::No);
-        QCOMPARE(h.list.at(0).Accessible, 0);
+        QCOMPARE(h.list.at(0).Accessible, false);
     }
 
     void unlockingLeadsOnToTheDialog()
@@ -576,7 +576,7 @@ private slots:
             QVERIFY(pdf);
             probeFile(QString(), path, locked, *pdf);
         }
-        QCOMPARE(locked.Accessible, 0);
+        QCOMPARE(locked.Accessible, false);
         h.openWith({locked});
         h.view()->selectRows({0});
 
@@ -593,7 +593,7 @@ private slots:
         h.frame->chooseMergeMethod();
         QVERIFY(passwordShown->called);
         QVERIFY(methodShown && methodShown->called);
-        QCOMPARE(h.list.at(0).Accessible, 1);
+        QCOMPARE(h.list.at(0).Accessible, true);
         QCOMPARE(h.list.at(0).FilePageCount, 2);
         QCOMPARE(h.list.at(0).Method.Type, MergeMethodType::Repeat);
     }
@@ -613,7 +613,7 @@ private slots:
             QVERIFY(pdf);
             probeFile(QString(), path, locked, *pdf);
         }
-        QCOMPARE(locked.Accessible, 0);
+        QCOMPARE(locked.Accessible, false);
         h.openWith({locked});
         h.view()->selectRows({0});
         h.script().answerButton(QMessageBox::Yes);
@@ -623,7 +623,7 @@ private slots:
         h.frame->chooseMergeMethod();
         QVERIFY(passwordShown->called);
         QVERIFY(!methodShown->called);
-        QCOMPARE(h.list.at(0).Accessible, 0);
+        QCOMPARE(h.list.at(0).Accessible, false);
     }
 };
 

@@ -308,7 +308,7 @@ void TestOptionsDialog::countBoxesNeverHoldZero()
     ScriptedPrompts prompts;
     MergeOptions options;
     options.startPage = page;
-    options.layoutType = 2;
+    options.layoutType = LayoutMode::Scaling;
     OptionsDialog sheet(options, prompts);
     sheet.show();
     QLineEdit* edit = box(sheet, name.toLatin1().constData());
@@ -336,7 +336,7 @@ void TestOptionsDialog::positionButtons()
     ScriptedPrompts prompts;
     MergeOptions options;
     options.startPage = OptionsDialog::PageLayOut;
-    options.layoutType = 2;
+    options.layoutType = LayoutMode::Scaling;
     options.scalePosition = position == 1 ? 2 : 1;
     OptionsDialog sheet(options, prompts);
     sheet.show();
@@ -395,7 +395,7 @@ void TestOptionsDialog::pagePageWithoutFileWarnsAndStays()
     QCOMPARE(box(sheet, "paddingFile")->text(), path);
     QVERIFY(sheet.setActivePage(OptionsDialog::Image));
     QCOMPARE(sheet.options().paddingFile, path);
-    QCOMPARE(sheet.options().paddingType, 1);
+    QCOMPARE(sheet.options().paddingType, PaddingKind::PdfFile);
 }
 
 void TestOptionsDialog::pagePageWithoutPaddingMayBeLeft()
@@ -403,7 +403,7 @@ void TestOptionsDialog::pagePageWithoutPaddingMayBeLeft()
     ScriptedPrompts prompts;
     MergeOptions options;
     options.startPage = OptionsDialog::Page;
-    options.paddingType = 1;
+    options.paddingType = PaddingKind::PdfFile;
     OptionsDialog sheet(options, prompts);
     sheet.show();
     QVERIFY(!check(sheet, "padOddDocuments")->isChecked());
@@ -411,7 +411,7 @@ void TestOptionsDialog::pagePageWithoutPaddingMayBeLeft()
     QVERIFY(!box(sheet, "paddingFile")->isEnabled());
     QVERIFY(sheet.setActivePage(OptionsDialog::General));
     QVERIFY(prompts.asked().isEmpty());
-    QCOMPARE(sheet.options().paddingType, 1);
+    QCOMPARE(sheet.options().paddingType, PaddingKind::PdfFile);
 }
 
 void TestOptionsDialog::browseAsksForPasswordUntilItOpens()
@@ -429,7 +429,7 @@ void TestOptionsDialog::browseAsksForPasswordUntilItOpens()
     MergeOptions options;
     options.startPage = OptionsDialog::Page;
     options.padOddDocuments = true;
-    options.paddingType = 1;
+    options.paddingType = PaddingKind::PdfFile;
     options.paddingFile = QStringLiteral("/earlier/pad.pdf");
     options.paddingFilePassword = QStringLiteral("earlier");
     OptionsDialog sheet(options, prompts);
@@ -462,7 +462,7 @@ void TestOptionsDialog::pageScaleAndPageLayoutExcludeEachOther()
     ScriptedPrompts prompts;
     MergeOptions options;
     options.startPage = OptionsDialog::PageLayOut;
-    options.layoutType = 1;
+    options.layoutType = LayoutMode::SeveralPerSheet;
     OptionsDialog sheet(options, prompts);
     sheet.show();
     QCheckBox* layout = check(sheet, "pageLayout");
@@ -478,7 +478,7 @@ void TestOptionsDialog::pageScaleAndPageLayoutExcludeEachOther()
     QVERIFY(!layout->isChecked());
     QVERIFY(!scale->isChecked());
     sheet.accept();
-    QCOMPARE(sheet.options().layoutType, 0);
+    QCOMPARE(sheet.options().layoutType, LayoutMode::None);
 }
 
 void TestOptionsDialog::layoutEnabling_data()
@@ -510,7 +510,7 @@ void TestOptionsDialog::layoutEnabling()
     ScriptedPrompts prompts;
     MergeOptions options;
     options.startPage = OptionsDialog::PageLayOut;
-    options.layoutType = layoutType;
+    options.layoutType = static_cast<LayoutMode>(layoutType);
     options.pagesPerSheet = pagesPerSheet;
     OptionsDialog sheet(options, prompts);
     sheet.show();
@@ -528,7 +528,7 @@ void TestOptionsDialog::layoutLengthsAndReset()
     ScriptedPrompts prompts;
     MergeOptions options;
     options.startPage = OptionsDialog::PageLayOut;
-    options.layoutType = 1;
+    options.layoutType = LayoutMode::SeveralPerSheet;
     options.pagesPerSheet = 4;
     options.gutterX = 0.25;
     options.gutterY = 12.5;
@@ -568,12 +568,12 @@ void TestOptionsDialog::storedValuesOutsideTheLists()
 {
     ScriptedPrompts prompts;
     MergeOptions options;
-    options.printAllowed = 7;
-    options.changesAllowed = -1;
+    options.printAllowed = static_cast<PrintPermission>(7);
+    options.changesAllowed = static_cast<ChangePermission>(-1);
     options.pagesPerSheet = 5;
-    options.numberPosition = 3;
-    options.numberType = 9;
-    options.viewerShow = 4;
+    options.numberPosition = static_cast<NumberPosition>(3);
+    options.numberType = static_cast<NumberStyle>(9);
+    options.viewerShow = static_cast<ViewerPanel>(4);
     options.scalePosition = 12;
     OptionsDialog sheet(options, prompts);
     sheet.show();
@@ -585,7 +585,7 @@ void TestOptionsDialog::storedValuesOutsideTheLists()
     QCOMPARE(list(sheet, "numberPosition")->currentIndex(), 0);
     QVERIFY(radio(sheet, "numberArabic")->isChecked());
     sheet.accept();
-    QCOMPARE(sheet.options().printAllowed, 0);
+    QCOMPARE(sheet.options().printAllowed, PrintPermission::None);
     QCOMPARE(sheet.options().pagesPerSheet, 1);
     // A position no button stands for is kept until a button is chosen.
     QCOMPARE(sheet.options().scalePosition, 12);
@@ -850,7 +850,7 @@ void TestOptionsDialog::numberPreviewAndColour()
     sheet.accept();
     QCOMPARE(sheet.options().fontColor, 255 | (1 << 16));
     QCOMPARE(sheet.options().fontSize, 1);
-    QCOMPARE(sheet.options().numberType, 2);
+    QCOMPARE(sheet.options().numberType, NumberStyle::LowerRoman);
     QCOMPARE(sheet.options().pageOffset, 14);
 }
 
@@ -917,8 +917,8 @@ void TestOptionsDialog::roundTrip_data()
         o.addSecurity = o.requireOpenPassword = o.restrictPermissions = o.enableCopying = true;
         o.openPassword = QStringLiteral("open up");
         o.permissionsPassword = QStringLiteral("owner");
-        o.printAllowed = 2;
-        o.changesAllowed = 3;
+        o.printAllowed = PrintPermission::HighResolution;
+        o.changesAllowed = ChangePermission::Commenting;
     });
     QTest::newRow("bookmark") << int(OptionsDialog::Bookmark) << SheetEdit([](OptionsDialog& s) {
         check(s, "createBookmarks")->setChecked(true);
@@ -957,8 +957,8 @@ void TestOptionsDialog::roundTrip_data()
         o.pageBegin = 3;
         o.pageEnd = 250;
         o.pageOffset = 12;
-        o.numberType = 1;
-        o.numberPosition = 2;
+        o.numberType = NumberStyle::UpperRoman;
+        o.numberPosition = NumberPosition::Right;
         o.numberPrefix = QStringLiteral("Page ");
         o.numberFont = QStringLiteral("TimesItalic");
         o.isStandardFont = true;
@@ -972,7 +972,7 @@ void TestOptionsDialog::roundTrip_data()
              {"hideMenuBar", "hideToolBars", "hideWindowControls", "fitWindow", "centerWindow", "fullScreen"})
             check(s, name)->setChecked(true);
     }) << OptionsEdit([](MergeOptions& o) {
-        o.viewerShow = 2;
+        o.viewerShow = ViewerPanel::Thumbnails;
         o.magnification = 7;
         o.openToPage = 42;
         o.hideMenuBar = o.hideToolBars = o.hideWindowControls = o.fitWindow = o.centerWindow = o.fullScreen = true;
@@ -1000,12 +1000,12 @@ void TestOptionsDialog::roundTrip_data()
         typeInto(box(s, "leftMargin"), QStringLiteral("1"));
         typeInto(box(s, "rightMargin"), QStringLiteral("2.25"));
     }) << OptionsEdit([](MergeOptions& o) {
-        o.layoutType = 1;
+        o.layoutType = LayoutMode::SeveralPerSheet;
         o.pagesPerSheet = 6;
         o.enlargeSheet = false;
         o.gutterX = 0.25;
         o.gutterY = 1.5;
-        o.layoutOrder = 0;
+        o.layoutOrder = LayoutOrder::Horizontal;
         o.topMargin = 0.5;
         o.bottomMargin = 0.75;
         o.leftMargin = 1;
@@ -1017,7 +1017,7 @@ void TestOptionsDialog::roundTrip_data()
         QTest::mouseClick(static_cast<LayoutOptionsPage*>(s.page(OptionsDialog::PageLayOut))->positionButton(3, 1),
                           Qt::LeftButton);
     }) << OptionsEdit([](MergeOptions& o) {
-        o.layoutType = 2;
+        o.layoutType = LayoutMode::Scaling;
         o.scalePercent = 75;
         o.scalePosition = 8;
     });

@@ -10,6 +10,7 @@
 #include "controls/pagepicture.h"
 #include "filelist/fileprobe.h"
 #include "merge/mergeworker.h"
+#include "merge/pagenumbering.h"
 #include "platform/previewimagefile.h"
 #include "support/imagefixtures.h"
 #include "support/pdffixtures.h"
@@ -411,7 +412,7 @@ void TestPagePreview::lockedEntryKeepsOutputPreviewOff()
     QVERIFY(testsupport::writeFixture(h.file(QStringLiteral("locked.pdf")), spec));
     h.add(
         {h.file(QStringLiteral("open.pdf")), h.file(QStringLiteral("open.pdf")), h.file(QStringLiteral("locked.pdf"))});
-    QCOMPARE(h.list.at(2).Accessible, 0);
+    QCOMPARE(h.list.at(2).Accessible, false);
     h.showRow(0);
 
     QSignalSpy password(h.preview(), &PagePreview::passwordCommandRequested);
@@ -458,9 +459,9 @@ void TestPagePreview::sheetsOfFourPages()
     QVERIFY(writeBandedPdf(h.file(QStringLiteral("six.pdf")), 6, 1));
     QVERIFY(writeBandedPdf(h.file(QStringLiteral("four.pdf")), 4, 7));
     h.add({h.file(QStringLiteral("six.pdf")), h.file(QStringLiteral("four.pdf"))});
-    h.options().layoutType = 1;
+    h.options().layoutType = LayoutMode::SeveralPerSheet;
     h.options().pagesPerSheet = 4;
-    h.options().layoutOrder = order;
+    h.options().layoutOrder = static_cast<LayoutOrder>(order);
     h.showRow(0);
 
     h.clickOutputPreview();
@@ -556,7 +557,7 @@ void TestPagePreview::scaledPagePlacement()
     Harness h;
     QVERIFY(writeBandedPdf(h.file(QStringLiteral("one.pdf")), 1, 8));
     h.add({h.file(QStringLiteral("one.pdf"))});
-    h.options().layoutType = 2;
+    h.options().layoutType = LayoutMode::Scaling;
     h.options().scalePercent = 50;
     h.options().scalePosition = position;
     h.showRow(0);
@@ -600,7 +601,7 @@ void TestPagePreview::pageNumberPlacement()
     o.addPageNumbers = true;
     o.pageBegin = pageBegin;
     o.pageOffset = 1;
-    o.numberPosition = position;
+    o.numberPosition = static_cast<NumberPosition>(position);
     o.numberPrefix = QStringLiteral("88");
     o.fontSize = 30;
     o.fontColor = 0;
@@ -659,7 +660,7 @@ void TestPagePreview::pageNumberTexts()
     options.pageBegin = begin;
     options.pageEnd = end;
     options.pageOffset = offset;
-    options.numberType = type;
+    options.numberType = static_cast<NumberStyle>(type);
     options.numberPrefix = QStringLiteral("p");
     QCOMPARE(pageNumberText(options, current), expected);
     options.addPageNumbers = false;
@@ -864,11 +865,11 @@ void TestPagePreview::outputPreviewShowsWhatTheMergeWrites_data()
     QTest::addColumn<bool>("padWithFile");
 
     MergeOptions sheets;
-    sheets.layoutType = 1;
+    sheets.layoutType = LayoutMode::SeveralPerSheet;
     sheets.pagesPerSheet = 4;
-    sheets.layoutOrder = 1;
+    sheets.layoutOrder = LayoutOrder::Vertical;
     sheets.addPageNumbers = true;
-    sheets.numberPosition = 2;
+    sheets.numberPosition = NumberPosition::Right;
     sheets.numberPrefix = QStringLiteral("8");
     sheets.fontSize = 40;
     sheets.fontColor = 0;
@@ -876,7 +877,7 @@ void TestPagePreview::outputPreviewShowsWhatTheMergeWrites_data()
 
     MergeOptions rows = sheets;
     rows.pagesPerSheet = 6;
-    rows.layoutOrder = 0;
+    rows.layoutOrder = LayoutOrder::Horizontal;
     rows.enlargeSheet = false;
     rows.leftMargin = 1;
     rows.gutterY = 1;
@@ -884,13 +885,13 @@ void TestPagePreview::outputPreviewShowsWhatTheMergeWrites_data()
     QTest::newRow("six to a reduced sheet with a margin and gutter") << rows << false;
 
     MergeOptions scaled;
-    scaled.layoutType = 2;
+    scaled.layoutType = LayoutMode::Scaling;
     scaled.scalePercent = 60;
     scaled.scalePosition = 9;
     scaled.rightMargin = 1;
     scaled.addPageNumbers = true;
     scaled.pageBegin = 2;
-    scaled.numberPosition = 0;
+    scaled.numberPosition = NumberPosition::Left;
     scaled.fontSize = 40;
     scaled.fontColor = 0;
     QTest::newRow("scaled into a corner, numbered from page 2") << scaled << false;
@@ -898,16 +899,16 @@ void TestPagePreview::outputPreviewShowsWhatTheMergeWrites_data()
     MergeOptions padded;
     padded.padOddDocuments = true;
     padded.addPageNumbers = true;
-    padded.numberPosition = 1;
+    padded.numberPosition = NumberPosition::Middle;
     padded.fontSize = 40;
     padded.fontColor = 0;
     QTest::newRow("odd files padded with blank pages") << padded << false;
 
     MergeOptions paddedWithFile = padded;
-    paddedWithFile.paddingType = 1;
-    paddedWithFile.layoutType = 1;
+    paddedWithFile.paddingType = PaddingKind::PdfFile;
+    paddedWithFile.layoutType = LayoutMode::SeveralPerSheet;
     paddedWithFile.pagesPerSheet = 2;
-    paddedWithFile.layoutOrder = 0;
+    paddedWithFile.layoutOrder = LayoutOrder::Horizontal;
     QTest::newRow("odd files padded with a file's pages, two to a sheet") << paddedWithFile << true;
 
     // The contents page with its rows and the numbers the pages after it show.

@@ -160,7 +160,7 @@ private slots:
             item.FileName = QStringLiteral("a rather long file name number %1.pdf").arg(i);
             item.FilePath = QStringLiteral("/data/") + item.FileName;
             item.FilePageCount = 12;
-            item.Accessible = 1;
+            item.Accessible = true;
             items.append(item);
         }
         h.openWith(items);
@@ -288,7 +288,7 @@ private slots:
         item.FileName = QStringLiteral("three.pdf");
         item.FilePath = QStringLiteral("/data/three.pdf");
         item.FilePageCount = 3;
-        item.Accessible = 1;
+        item.Accessible = true;
         h.openWith({item});
         h.view()->selectRows({0});
         h.view()->showItemPreview(0);

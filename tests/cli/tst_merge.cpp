@@ -128,7 +128,7 @@ private slots:
             MergeFileItem item;
             item.FilePath = path(QLatin1String(name));
             item.FileName = QLatin1String(name);
-            item.Accessible = 1;
+            item.Accessible = true;
             QVERIFY(parseMergeMethod(QLatin1String(method), item.Method));
             list.append(item);
         }
@@ -137,10 +137,10 @@ private slots:
 
         MergeOptions blank;
         blank.padOddDocuments = true;
-        blank.paddingType = 0;
+        blank.paddingType = PaddingKind::BlankPage;
         QVERIFY(blank.save(path(QStringLiteral("pad-blank.ini"))));
         MergeOptions fromPdf = blank;
-        fromPdf.paddingType = 1;
+        fromPdf.paddingType = PaddingKind::PdfFile;
         fromPdf.paddingFile = path(QStringLiteral("pad.pdf"));
         QVERIFY(fromPdf.save(path(QStringLiteral("pad-pdf.ini"))));
         MergeOptions badFont;

@@ -97,7 +97,7 @@ private slots:
 
         MergeOptions padMissing;
         padMissing.padOddDocuments = true;
-        padMissing.paddingType = 1;
+        padMissing.paddingType = PaddingKind::PdfFile;
         padMissing.paddingFile = path(QStringLiteral("no-such-padding.pdf"));
         QVERIFY(padMissing.save(path(QStringLiteral("pad-missing.ini"))));
         MergeOptions padLocked = padMissing;
@@ -105,7 +105,7 @@ private slots:
         QVERIFY(padLocked.save(path(QStringLiteral("pad-locked.ini"))));
         for (const int perSheet : {0, 5, -1}) {
             MergeOptions layout;
-            layout.layoutType = 1;
+            layout.layoutType = LayoutMode::SeveralPerSheet;
             layout.pagesPerSheet = perSheet;
             QVERIFY(layout.save(path(QStringLiteral("sheet%1.ini").arg(perSheet))));
         }

@@ -109,14 +109,14 @@ private slots:
         ready.FilePath = QStringLiteral("/docs/report.pdf");
         ready.FileSize = 512;
         ready.FilePageCount = 12;
-        ready.Accessible = 1;
+        ready.Accessible = true;
         ready.Title = QStringLiteral("Annual report");
         ready.Method.Type = MergeMethodType::Range;
         ready.Method.RangeText = QStringLiteral("1-3");
         MergeFileItem locked = ready;
         locked.FileName = QStringLiteral("b.pdf");
         locked.FilePassword = QStringLiteral("Locked");
-        locked.Accessible = 0;
+        locked.Accessible = false;
         locked.FilePageCount = -1;
         locked.FileNote = QStringLiteral("n");
         locked.Comment = QStringLiteral("c");
@@ -186,7 +186,7 @@ private slots:
         list.append(item);
 
         item = probed(path(QStringLiteral("locked.pdf")));
-        QCOMPARE(item.Accessible, 0);
+        QCOMPARE(item.Accessible, false);
         OnePassword prompt(QStringLiteral("user"));
         QCOMPARE(unlockEntry(item, prompt), UnlockResult::Unlocked);
         item.Method.Type = MergeMethodType::Mix;
@@ -239,7 +239,7 @@ private slots:
         QCOMPARE(loadList(file, loaded), LoadListResult::Loaded);
         QCOMPARE(loaded.size(), 1);
         MergeFileItem back = loaded.at(0);
-        QCOMPARE(back.Accessible, 0);
+        QCOMPARE(back.Accessible, false);
         QCOMPARE(back.FilePassword, QStringLiteral("Locked"));
         QCOMPARE(back.StateIcon, int(MergeFileItem::IconPdfLocked));
         QCOMPARE(back.Title, QStringLiteral("kept while locked"));
@@ -278,7 +278,7 @@ private slots:
         QCOMPARE(loadList(file, loaded), LoadListResult::Loaded);
         QCOMPARE(loaded.size(), 2);
         QCOMPARE(loaded.at(0).FilePassword, password);
-        QCOMPARE(loaded.at(0).Accessible, 1);
+        QCOMPARE(loaded.at(0).Accessible, true);
         QCOMPARE(loaded.at(0).FilePageCount, 2);
         QCOMPARE(loaded.at(1).FilePassword, QStringLiteral("user"));
 
@@ -288,7 +288,7 @@ private slots:
         loaded.clear();
         QCOMPARE(loadList(file, loaded), LoadListResult::Loaded);
         QCOMPARE(loaded.size(), 1);
-        QCOMPARE(loaded.at(0).Accessible, 0);
+        QCOMPARE(loaded.at(0).Accessible, false);
     }
 
     void storedFactsGiveWayToTheFile()
@@ -316,7 +316,7 @@ private slots:
         MergeFileList loaded;
         QCOMPARE(loadList(file, loaded), LoadListResult::Loaded);
         QCOMPARE(loaded.size(), 2);
-        QCOMPARE(loaded.at(0).Accessible, 0);
+        QCOMPARE(loaded.at(0).Accessible, false);
         QCOMPARE(loaded.at(0).FilePassword, QStringLiteral("Locked"));
         QCOMPARE(loaded.at(1).FilePageCount, 7);
         QCOMPARE(loaded.at(1).MixCursor, 7);
@@ -406,7 +406,7 @@ private slots:
             gotCursors << item.MixCursor;
             // Whatever the file said, the entry holds what the file on disk is.
             QCOMPARE(item.FileSize, std::uint64_t(QFileInfo(item.FilePath).size()));
-            QCOMPARE(item.Accessible, 1);
+            QCOMPARE(item.Accessible, true);
             QVERIFY(item.Modified == 0 || item.Modified == defaultModifiedTime());
         }
         QCOMPARE(gotNames, names);

@@ -38,7 +38,7 @@ MergeFileItem sampleItem()
     item.FilePath = QStringLiteral("/docs/a.pdf");
     item.FileSize = 5000000000ULL;
     item.FilePageCount = 10;
-    item.Accessible = 1;
+    item.Accessible = true;
     item.Method.Type = MergeMethodType::ReverseMix;
     item.Method.RangeText = QStringLiteral("1-2");
     return item;
@@ -60,13 +60,13 @@ private slots:
         QVERIFY(item.FilePassword.isEmpty());
         QCOMPARE(item.FilePageCount, -1);
         QVERIFY(item.FileNote.isEmpty());
-        QCOMPARE(item.Accessible, 0);
+        QCOMPARE(item.Accessible, false);
         QCOMPARE(item.StateIcon, -1);
         QVERIFY(item.Title.isEmpty() && item.Author.isEmpty() && item.Subject.isEmpty() && item.Keywords.isEmpty());
         QCOMPARE(item.MixCursor, 1);
         QCOMPARE(item.ImageId, 0);
         QCOMPARE(item.DocumentId, 0);
-        QCOMPARE(item.Finished, 0);
+        QCOMPARE(item.Finished, false);
         QCOMPARE(int(item.Method.Type), int(MergeMethodType::Whole));
         QVERIFY(item.Method.RangeText.isEmpty());
         QCOMPARE(item.Method.MixEvery, 1);

@@ -72,9 +72,9 @@ private slots:
     {
         MergeFileItem item;
         item.Method = method(MergeMethodType::Range, QStringLiteral("1-3"));
-        item.Accessible = 0;
+        item.Accessible = false;
         QCOMPARE(formatMergeMethod(item), QStringLiteral("N/A"));
-        item.Accessible = 1;
+        item.Accessible = true;
         QCOMPARE(formatMergeMethod(item), QStringLiteral("Range:1-3"));
 
         // Stored as "N/A" while locked, the entry keeps that method once it is opened.

@@ -146,7 +146,7 @@ private slots:
         QFETCH(int, pages);
 
         MergeFileItem item = probed(name);
-        QCOMPARE(item.Accessible, 0);
+        QCOMPARE(item.Accessible, false);
         QCOMPARE(rowText(item, ListColumn::MergeMethod), QStringLiteral("N/A"));
         item.FileNote = QStringLiteral("note");
         const MergeFileItem before = item;
@@ -160,7 +160,7 @@ private slots:
             QVERIFY(item == before);
             return;
         }
-        QCOMPARE(item.Accessible, 1);
+        QCOMPARE(item.Accessible, true);
         QCOMPARE(item.StateIcon, int(MergeFileItem::IconPdfUnlocked));
         QCOMPARE(item.Title, QStringLiteral("Secret title"));
         QCOMPARE(item.FileNote, QStringLiteral("note"));

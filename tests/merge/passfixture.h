@@ -70,7 +70,7 @@ inline MergeFileItem entry(const QString& fileName, int pages)
     item.FileName = fileName;
     item.FilePath = QStringLiteral("/inputs/") + fileName;
     item.FilePageCount = pages;
-    item.Accessible = 1;
+    item.Accessible = true;
     return item;
 }
 

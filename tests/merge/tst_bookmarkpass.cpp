@@ -231,9 +231,9 @@ private slots:
         QVERIFY(parseMergeMethod(secondMethod, run.items[1].Method));
         run.firstOutputPage = {1, 4};
         apply(run.options, BookmarkChoice{true, true, false, false, true, false});
-        run.options.layoutType = layout.type;
+        run.options.layoutType = static_cast<LayoutMode>(layout.type);
         run.options.pagesPerSheet = layout.perSheet;
-        run.options.layoutOrder = layout.order;
+        run.options.layoutOrder = static_cast<LayoutOrder>(layout.order);
         run.options.enlargeSheet = layout.enlarge;
         run.options.leftMargin = run.options.rightMargin = layout.margin;
         run.options.topMargin = run.options.bottomMargin = layout.margin;

@@ -32,7 +32,7 @@ MergeFileItem pdfEntry(const QString& path, int pages, const QString& method = Q
     item.FilePath = path;
     item.FileName = QFileInfo(path).fileName();
     item.FilePageCount = pages;
-    item.Accessible = 1;
+    item.Accessible = true;
     item.StateIcon = MergeFileItem::IconPdfReady;
     parseMergeMethod(method, item.Method);
     item.resetMixCursor();
@@ -48,7 +48,7 @@ MergeFileItem imageEntry(const QString& path, int width, int height)
     item.FilePath = path;
     item.FileName = QFileInfo(path).fileName();
     item.FilePageCount = 1;
-    item.Accessible = 1;
+    item.Accessible = true;
     item.StateIcon = MergeFileItem::IconImage;
     return item;
 }
@@ -256,7 +256,7 @@ private slots:
             } else if (kind == QLatin1String("locked")) {
                 testsupport::writeNumberedPdf(file, 2);
                 MergeFileItem item = pdfEntry(file, -1);
-                item.Accessible = 0;
+                item.Accessible = false;
                 item.FilePassword = QStringLiteral("Locked");
                 job.items.append(item);
             } else if (kind == QLatin1String("missing")) {

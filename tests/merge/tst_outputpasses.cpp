@@ -30,7 +30,7 @@ MergeFileItem inputEntry(const QString& path, int pages)
     item.FilePath = path;
     item.FileName = QFileInfo(path).fileName();
     item.FilePageCount = pages;
-    item.Accessible = 1;
+    item.Accessible = true;
     return item;
 }
 
@@ -111,7 +111,7 @@ private slots:
         PassRun run;
         run.filePath = folder.filePath(QStringLiteral("long.pdf"));
         QVERIFY(writeNumberedPdf(run.filePath, pages));
-        run.options.layoutType = 1;
+        run.options.layoutType = LayoutMode::SeveralPerSheet;
         run.options.pagesPerSheet = 4;
         run.options.addPageNumbers = true;
         run.options.isStandardFont = true;
@@ -150,16 +150,17 @@ private slots:
         o.author = QStringLiteral("T\u00e9ster");
         o.subject = QStringLiteral("%Date%");
         o.keywords = QStringLiteral("merged");
-        o.layoutType = 1; // seven pages two to a sheet: four sheets of two A4 pages side by side
+        o.layoutType =
+            LayoutMode::SeveralPerSheet; // seven pages two to a sheet: four sheets of two A4 pages side by side
         o.pagesPerSheet = 2;
-        o.layoutOrder = 0;
+        o.layoutOrder = LayoutOrder::Horizontal;
         o.enlargeSheet = true;
-        o.viewerShow = 1;
+        o.viewerShow = ViewerPanel::Bookmarks;
         o.magnification = 5;
         o.openToPage = 3;
         o.hideMenuBar = o.hideToolBars = o.hideWindowControls = o.fitWindow = o.centerWindow = o.fullScreen = true;
         o.addPageNumbers = true;
-        o.numberType = 1;
+        o.numberType = NumberStyle::UpperRoman;
         o.numberPrefix = QStringLiteral("p-");
         o.numberFont = installedFontFile(QStringLiteral("DejaVu Sans")).isEmpty() ? QStringLiteral("Helvetica")
                                                                                   : QStringLiteral("DejaVu Sans");
@@ -170,7 +171,7 @@ private slots:
         o.openPassword = QStringLiteral("\u00f6ffnen");
         o.restrictPermissions = true;
         o.permissionsPassword = QStringLiteral("owner!");
-        o.printAllowed = 2;
+        o.printAllowed = PrintPermission::HighResolution;
 
         const MergeResult result = runMerge(job);
         QVERIFY2(result.outcome == MergeOutcome::Written,

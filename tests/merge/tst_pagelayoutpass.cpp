@@ -115,7 +115,7 @@ private slots:
         QFETCH(int, order);
         QFETCH(int, columns);
         QFETCH(int, rows);
-        const SheetGrid grid = sheetGridFor(perSheet, order);
+        const SheetGrid grid = sheetGridFor(perSheet, static_cast<LayoutOrder>(order));
         QCOMPARE(grid.columns, columns);
         QCOMPARE(grid.rows, rows);
     }
@@ -187,7 +187,7 @@ private slots:
         PassRun run;
         run.filePath = m_dir.filePath(QStringLiteral("unlaid.pdf"));
         QVERIFY(writeColouredPdf(run.filePath, {QSizeF(595, 842), QSizeF(595, 842), QSizeF(595, 842)}));
-        run.options.layoutType = 1;
+        run.options.layoutType = LayoutMode::SeveralPerSheet;
         run.options.pagesPerSheet = perSheet;
         const PassResult result = run.run(&pageLayoutPass);
         QCOMPARE(result.status, PassStatus::Failed);
@@ -209,9 +209,9 @@ private slots:
         PassRun run;
         run.filePath = m_dir.filePath(QStringLiteral("merged.pdf"));
         QVERIFY(writeColouredPdf(run.filePath, pages));
-        run.options.layoutType = 1;
+        run.options.layoutType = LayoutMode::SeveralPerSheet;
         run.options.pagesPerSheet = perSheet;
-        run.options.layoutOrder = order;
+        run.options.layoutOrder = static_cast<LayoutOrder>(order);
         run.options.enlargeSheet = enlarge;
         run.options.leftMargin = inches.at(0);
         run.options.topMargin = inches.at(1);
@@ -280,7 +280,7 @@ private slots:
         run.filePath = m_dir.filePath(QStringLiteral("merged.pdf"));
         // The second page is landscape: each page is scaled from its own size.
         QVERIFY(writeColouredPdf(run.filePath, {QSizeF(595, 842), QSizeF(842, 595)}));
-        run.options.layoutType = 2;
+        run.options.layoutType = LayoutMode::Scaling;
         run.options.scalePercent = percent;
         run.options.scalePosition = position;
         run.options.leftMargin = inches.at(0);
@@ -324,7 +324,7 @@ private slots:
                                         {},
                                         {},
                                         {}}));
-        run.options.layoutType = 2;
+        run.options.layoutType = LayoutMode::Scaling;
         run.options.scalePercent = 50;
         run.options.scalePosition = 1;
         QCOMPARE(run.run(&pageLayoutPass).status, PassStatus::Changed);
@@ -356,7 +356,7 @@ private slots:
         PassRun run;
         run.filePath = m_dir.filePath(QStringLiteral("merged.pdf"));
         QVERIFY(writeColouredPdf(run.filePath, {QSizeF(595, 842), QSizeF(595, 842)}));
-        run.options.layoutType = type;
+        run.options.layoutType = static_cast<LayoutMode>(type);
         run.options.pagesPerSheet = 2;
         run.options.enlargeSheet = enlarge;
         run.options.scalePercent = percent;

@@ -171,7 +171,7 @@ private slots:
         run.options.pageBegin = numbering.begin;
         run.options.pageEnd = numbering.end;
         run.options.pageOffset = numbering.offset;
-        run.options.numberType = numbering.type;
+        run.options.numberType = static_cast<NumberStyle>(numbering.type);
         run.options.numberPrefix = numbering.prefix;
 
         const PassResult result = run.run(&pageNumberPass);
@@ -268,7 +268,7 @@ private slots:
         run.options.isStandardFont = true;
         run.options.numberFont = QStringLiteral("Helvetica");
         run.options.numberPrefix = QStringLiteral("Folio-");
-        run.options.numberPosition = position;
+        run.options.numberPosition = static_cast<NumberPosition>(position);
         run.options.fontSize = 15; // 20 points
         run.options.fontColor = 0x0000FF;
         QCOMPARE(run.run(&pageNumberPass).status, PassStatus::Changed);
@@ -319,7 +319,7 @@ private slots:
         run.options.fontSize = 150;
         run.options.isStandardFont = true;
         run.options.numberFont = QStringLiteral("HelveticaBold");
-        run.options.numberType = 1;
+        run.options.numberType = NumberStyle::UpperRoman;
         run.options.pageOffset = 4000; // "MMMM": broad strokes of one colour
         QCOMPARE(run.run(&pageNumberPass).status, PassStatus::Changed);
         const QImage image = renderPage(run.filePath, 1, 72);
@@ -350,7 +350,7 @@ private slots:
         run.options.isStandardFont = false;
         run.options.numberFont = QStringLiteral("DejaVu Sans");
         run.options.numberPrefix = QStringLiteral("\u0421\u0442\u0440.");
-        run.options.numberType = 2;
+        run.options.numberType = NumberStyle::LowerRoman;
         QCOMPARE(run.run(&pageNumberPass).status, PassStatus::Changed);
         for (int page = 1; page <= 3; ++page) {
             const QList<TextBox> words = lowerWords(run.filePath, page, 841.89);

@@ -198,8 +198,8 @@ private:
         o.openPassword = protection.openPassword;
         o.restrictPermissions = protection.restrict;
         o.permissionsPassword = protection.permissionsPassword;
-        o.printAllowed = protection.print;
-        o.changesAllowed = protection.changes;
+        o.printAllowed = static_cast<PrintPermission>(protection.print);
+        o.changesAllowed = static_cast<ChangePermission>(protection.changes);
         o.enableCopying = protection.copying;
         return run;
     }

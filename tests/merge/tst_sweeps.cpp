@@ -98,7 +98,7 @@ public:
         MergeOptions options;
         options.imageDpi = imageDpi;
         options.padOddDocuments = padding != NoPadding;
-        options.paddingType = padding == BlankPadding ? 0 : 1;
+        options.paddingType = padding == BlankPadding ? PaddingKind::BlankPage : PaddingKind::PdfFile;
         if (padding == PdfPadding || padding == PdfPaddingWrongPassword) {
             // A protected two-page file: the plan must open it with its password, as the merge does.
             testsupport::PdfSpec spec;

@@ -112,7 +112,7 @@ private slots:
         run.filePath = m_dir.filePath(QStringLiteral("merged.pdf"));
         QVERIFY(writeNumberedPdf(run.filePath, 10));
         MergeOptions& o = run.options;
-        o.viewerShow = choice.show;
+        o.viewerShow = static_cast<ViewerPanel>(choice.show);
         o.magnification = choice.magnification;
         o.openToPage = choice.openToPage;
         o.hideMenuBar = choice.hideMenuBar;

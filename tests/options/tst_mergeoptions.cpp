@@ -24,8 +24,8 @@ MergeOptions nonDefaultOptions()
     o.openPassword = QStringLiteral("op\u00e9n \u00ff!");
     o.restrictPermissions = true;
     o.permissionsPassword = QStringLiteral("Perm1ssions");
-    o.printAllowed = 2;
-    o.changesAllowed = 4;
+    o.printAllowed = PrintPermission::HighResolution;
+    o.changesAllowed = ChangePermission::Any;
     o.enableCopying = true;
     o.createBookmarks = true;
     o.namePdfWithoutBookmarks = true;
@@ -40,14 +40,14 @@ MergeOptions nonDefaultOptions()
     o.pageBegin = 3;
     o.pageEnd = 250;
     o.pageOffset = -4;
-    o.numberType = 2;
-    o.numberPosition = 1;
+    o.numberType = NumberStyle::LowerRoman;
+    o.numberPosition = NumberPosition::Middle;
     o.numberPrefix = QStringLiteral("Page ");
     o.numberFont = QStringLiteral("DejaVu Sans");
     o.isStandardFont = true;
     o.fontSize = 11;
     o.fontColor = 0x123456;
-    o.viewerShow = 2;
+    o.viewerShow = ViewerPanel::Thumbnails;
     o.magnification = 5;
     o.openToPage = 9;
     o.hideMenuBar = true;
@@ -57,7 +57,7 @@ MergeOptions nonDefaultOptions()
     o.centerWindow = true;
     o.fullScreen = true;
     o.padOddDocuments = true;
-    o.paddingType = 1;
+    o.paddingType = PaddingKind::PdfFile;
     o.paddingFile = QStringLiteral("/home/user/blank page.pdf");
     o.paddingFilePassword = QStringLiteral("padPW");
     o.imageDpi = 150;
@@ -65,17 +65,17 @@ MergeOptions nonDefaultOptions()
     o.pagesPerSheet = 16;
     o.gutterX = 0.25;
     o.gutterY = 1.5;
-    o.layoutOrder = 0;
+    o.layoutOrder = LayoutOrder::Horizontal;
     o.topMargin = 0.25;
     o.bottomMargin = 0.75;
     o.leftMargin = 2.0;
     o.rightMargin = -0.5;
-    o.layoutType = 2;
+    o.layoutType = LayoutMode::Scaling;
     o.enlargeSheet = false;
     o.scalePercent = 999;
     o.scalePosition = 8;
     o.autoRun = true;
-    o.openMode = 3;
+    o.openMode = static_cast<WindowOpenMode>(3);
     return o;
 }
 
@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(o.pageEnd, 99999);
         QCOMPARE(o.fontColor, 0);
         QVERIFY(o.promptIfOutputExists && o.promptAfterMerge && o.enlargeSheet);
-        QCOMPARE(o.layoutOrder, 1);
+        QCOMPARE(o.layoutOrder, LayoutOrder::Vertical);
         QCOMPARE(o.scalePercent, 100);
         QCOMPARE(o.scalePosition, 5);
         QCOMPARE(o.fontSize, 20);

@@ -183,8 +183,8 @@ LayoutOptionsPage::LayoutOptionsPage(OptionsDialog& sheet) : OptionsPage(sheet, 
 void LayoutOptionsPage::showOptions(const MergeOptions& options)
 {
     m_showing = true;
-    m_layout->setChecked(options.layoutType == 1);
-    m_scale->setChecked(options.layoutType == 2);
+    m_layout->setChecked(options.layoutType == LayoutMode::SeveralPerSheet);
+    m_scale->setChecked(options.layoutType == LayoutMode::Scaling);
     const auto* found = std::find(std::begin(kPagesPerSheet), std::end(kPagesPerSheet), options.pagesPerSheet);
     m_perSheet->setCurrentIndex(found == std::end(kPagesPerSheet) ? 0 : int(found - std::begin(kPagesPerSheet)));
     m_pageSize->setCurrentIndex(options.enlargeSheet ? 0 : 1);
@@ -194,7 +194,7 @@ void LayoutOptionsPage::showOptions(const MergeOptions& options)
     m_bottom->setText(lengthText(options.bottomMargin));
     m_left->setText(lengthText(options.leftMargin));
     m_right->setText(lengthText(options.rightMargin));
-    (options.layoutOrder == 0 ? m_horizontal : m_vertical)->setChecked(true);
+    (options.layoutOrder == LayoutOrder::Horizontal ? m_horizontal : m_vertical)->setChecked(true);
     m_scalePercent->setText(QString::number(options.scalePercent));
     if (QAbstractButton* button = m_positionGroup->button(options.scalePosition))
         button->setChecked(true);
@@ -209,7 +209,9 @@ void LayoutOptionsPage::showOptions(const MergeOptions& options)
 
 void LayoutOptionsPage::readControls(MergeOptions& options) const
 {
-    options.layoutType = m_layout->isChecked() ? 1 : m_scale->isChecked() ? 2 : 0;
+    options.layoutType = m_layout->isChecked()  ? LayoutMode::SeveralPerSheet
+                         : m_scale->isChecked() ? LayoutMode::Scaling
+                                                : LayoutMode::None;
     options.pagesPerSheet = kPagesPerSheet[std::max(0, m_perSheet->currentIndex())];
     options.enlargeSheet = m_pageSize->currentIndex() != 1;
     options.gutterX = lengthValue(m_gutterX);
@@ -218,7 +220,7 @@ void LayoutOptionsPage::readControls(MergeOptions& options) const
     options.bottomMargin = lengthValue(m_bottom);
     options.leftMargin = lengthValue(m_left);
     options.rightMargin = lengthValue(m_right);
-    options.layoutOrder = m_horizontal->isChecked() ? 0 : 1;
+    options.layoutOrder = m_horizontal->isChecked() ? LayoutOrder::Horizontal : LayoutOrder::Vertical;
     options.scalePercent = m_scalePercent->text().toInt();
     // A stored position that no button shows stays as it was.
     if (m_positionGroup->checkedId() > 0)

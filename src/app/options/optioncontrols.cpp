@@ -1,5 +1,6 @@
 #include "app/options/optioncontrols.h"
 
+#include "merge/pagenumbering.h"
 #include "merge/standardfontindex.h"
 
 #include <QComboBox>
@@ -76,7 +77,13 @@ QFont screenFont(const QString& name, int pixelSize)
 
 QColor colorOf(int value)
 {
-    return QColor(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff);
+    const RgbColour colour = unpackColour(value);
+    return QColor(colour.red, colour.green, colour.blue);
+}
+
+int valueOf(const QColor& color)
+{
+    return packColour({color.red(), color.green(), color.blue()});
 }
 
 } // namespace OptionControls

@@ -44,6 +44,8 @@ void setEnabledAll(std::initializer_list<QWidget*> widgets, bool enabled);
 // How a font choice looks on screen: a standard font by the family it stands for, in its weight and slant.
 QFont screenFont(const QString& name, int pixelSize);
 
+// A colour as options.ini stores it, and back.
 QColor colorOf(int value);
+int valueOf(const QColor& color);
 
 } // namespace OptionControls

@@ -55,7 +55,7 @@ void PaddingOptionsPage::updateEnabling()
 void PaddingOptionsPage::showOptions(const MergeOptions& options)
 {
     m_pad->setChecked(options.padOddDocuments);
-    (options.paddingType == 1 ? m_existing : m_blank)->setChecked(true);
+    (options.paddingType == PaddingKind::PdfFile ? m_existing : m_blank)->setChecked(true);
     m_file->setText(options.paddingFile);
     m_password = options.paddingFilePassword;
     updateEnabling();
@@ -70,7 +70,7 @@ bool PaddingOptionsPage::storeOptions(MergeOptions& options)
         return false;
     }
     options.padOddDocuments = m_pad->isChecked();
-    options.paddingType = m_existing->isChecked() ? 1 : 0;
+    options.paddingType = m_existing->isChecked() ? PaddingKind::PdfFile : PaddingKind::BlankPage;
     options.paddingFile = m_file->text();
     options.paddingFilePassword = m_password;
     return true;
@@ -85,7 +85,7 @@ void PaddingOptionsPage::browse()
     if (const std::unique_ptr<PdfComponent> pdf = PdfComponent::create()) {
         MergeFileItem item;
         probeFile(QString(), path, item, *pdf);
-        if (item.Accessible == 0 && item.StateIcon == MergeFileItem::IconPdfLocked) {
+        if (!item.Accessible && item.StateIcon == MergeFileItem::IconPdfLocked) {
             for (;;) {
                 const std::optional<QString> answer = sheet().passwordPrompt().askPassword(item);
                 if (!answer)

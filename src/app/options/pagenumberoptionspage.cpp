@@ -41,11 +41,6 @@ QIcon fontIcon(bool standard)
     return QIcon(pixmap);
 }
 
-int valueOf(const QColor& color)
-{
-    return color.red() | (color.green() << 8) | (color.blue() << 16);
-}
-
 } // namespace
 
 QStringList PageNumberOptionsPage::fontChoices()
@@ -157,11 +152,11 @@ void PageNumberOptionsPage::showOptions(const MergeOptions& options)
     m_begin->setText(QString::number(options.pageBegin));
     m_end->setText(QString::number(options.pageEnd));
     m_offset->setText(QString::number(options.pageOffset));
-    if (QAbstractButton* type = m_type->button(options.numberType))
+    if (QAbstractButton* type = m_type->button(static_cast<int>(options.numberType)))
         type->setChecked(true);
     else
         m_type->button(0)->setChecked(true);
-    selectOrFirst(m_position, options.numberPosition);
+    selectOrFirst(m_position, static_cast<int>(options.numberPosition));
     m_prefix->setText(options.numberPrefix);
     const int font = m_font->findText(options.numberFont, Qt::MatchExactly | Qt::MatchCaseSensitive);
     m_font->setCurrentIndex(font >= 0 ? font : 0);
@@ -176,8 +171,8 @@ void PageNumberOptionsPage::readControls(MergeOptions& options) const
     options.pageBegin = m_begin->text().toInt();
     options.pageEnd = m_end->text().toInt();
     options.pageOffset = m_offset->text().toInt();
-    options.numberType = std::max(0, m_type->checkedId());
-    options.numberPosition = m_position->currentIndex();
+    options.numberType = static_cast<NumberStyle>(std::max(0, m_type->checkedId()));
+    options.numberPosition = static_cast<NumberPosition>(m_position->currentIndex());
     options.numberPrefix = m_prefix->text();
     options.numberFont = m_font->currentText().left(31);
     options.isStandardFont = m_font->currentIndex() >= 0 && m_font->currentIndex() < standardFontNames().size();

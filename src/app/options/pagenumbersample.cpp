@@ -3,6 +3,7 @@
 #include "app/options/optioncontrols.h"
 #include "merge/pagenumbering.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 using namespace OptionControls;
@@ -41,7 +42,7 @@ void PageNumberSample::paintEvent(QPaintEvent*)
         return;
     painter.setFont(m_font);
     painter.setPen(m_color);
-    const Qt::Alignment across = m_position == 1 ? Qt::AlignHCenter : m_position == 2 ? Qt::AlignRight : Qt::AlignLeft;
-    const QRectF line(12, 0, width() - 24, height() - 120.0 / 13);
-    painter.drawText(line, across | Qt::AlignBottom | Qt::TextSingleLine, m_text);
+    // Placed by the output's rules, with this picture standing for the page.
+    const double left = pageNumberLeft(m_position, width(), QFontMetricsF(m_font).horizontalAdvance(m_text));
+    painter.drawText(QPointF(left, height() - pageNumberBaseline(height())), m_text);
 }

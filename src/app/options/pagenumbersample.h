@@ -24,5 +24,5 @@ private:
     QString m_text;
     QFont m_font;
     QColor m_color;
-    int m_position = 0;
+    NumberPosition m_position = NumberPosition::Left;
 };

@@ -91,8 +91,8 @@ void SecurityOptionsPage::showOptions(const MergeOptions& options)
     m_restrict->setChecked(options.restrictPermissions);
     m_permissionsPassword->setText(options.permissionsPassword);
     m_permissionsAgain->setText(options.permissionsPassword);
-    selectOrFirst(m_print, options.printAllowed);
-    selectOrFirst(m_changes, options.changesAllowed);
+    selectOrFirst(m_print, static_cast<int>(options.printAllowed));
+    selectOrFirst(m_changes, static_cast<int>(options.changesAllowed));
     m_copying->setChecked(options.enableCopying);
     updateEnabling();
 }
@@ -119,8 +119,8 @@ bool SecurityOptionsPage::storeOptions(MergeOptions& options)
     options.openPassword = m_openPassword->text();
     options.restrictPermissions = m_restrict->isChecked();
     options.permissionsPassword = m_permissionsPassword->text();
-    options.printAllowed = m_print->currentIndex();
-    options.changesAllowed = m_changes->currentIndex();
+    options.printAllowed = static_cast<PrintPermission>(m_print->currentIndex());
+    options.changesAllowed = static_cast<ChangePermission>(m_changes->currentIndex());
     options.enableCopying = m_copying->isChecked();
     return true;
 }

@@ -28,8 +28,9 @@ StartUpOptionsPage::StartUpOptionsPage(OptionsDialog& sheet) : OptionsPage(sheet
 void StartUpOptionsPage::showOptions(const MergeOptions& options)
 {
     m_autoRun->setChecked(options.autoRun);
-    if (options.openMode >= 0 && options.openMode < m_openModes.size())
-        m_openModes[options.openMode]->setChecked(true);
+    const int openMode = static_cast<int>(options.openMode);
+    if (openMode >= 0 && openMode < m_openModes.size())
+        m_openModes[openMode]->setChecked(true);
 }
 
 bool StartUpOptionsPage::storeOptions(MergeOptions& options)

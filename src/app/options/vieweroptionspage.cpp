@@ -44,7 +44,7 @@ ViewerOptionsPage::ViewerOptionsPage(OptionsDialog& sheet) : OptionsPage(sheet, 
 
 void ViewerOptionsPage::showOptions(const MergeOptions& options)
 {
-    selectOrFirst(m_show, options.viewerShow);
+    selectOrFirst(m_show, static_cast<int>(options.viewerShow));
     selectOrFirst(m_magnification, options.magnification);
     m_openToPage->setText(QString::number(options.openToPage));
     const bool values[] = {options.hideMenuBar, options.hideToolBars, options.hideWindowControls,
@@ -55,7 +55,7 @@ void ViewerOptionsPage::showOptions(const MergeOptions& options)
 
 bool ViewerOptionsPage::storeOptions(MergeOptions& options)
 {
-    options.viewerShow = m_show->currentIndex();
+    options.viewerShow = static_cast<ViewerPanel>(m_show->currentIndex());
     options.magnification = m_magnification->currentIndex();
     options.openToPage = m_openToPage->text().toInt();
     bool* values[] = {&options.hideMenuBar, &options.hideToolBars, &options.hideWindowControls,
