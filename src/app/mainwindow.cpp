@@ -399,7 +399,7 @@ void MainWindow::addChosenFiles(const QStringList& paths)
     if (paths.isEmpty())
         return;
     const ListHistory::Snapshot before = m_history->snapshot();
-    if (addPathsToList(m_list, paths, AddPathsMode::Chosen) == 100) {
+    if (addPathsToList(m_list, paths, AddPathsMode::Chosen) == AddPathsResult::EngineUnavailable) {
         m_prompts.reportEngineUnavailable(this);
         return;
     }
@@ -411,7 +411,7 @@ void MainWindow::addDroppedFiles(const QStringList& paths)
 {
     // Only the kinds of file the program reads are taken; anything else dropped along with them is skipped.
     const ListHistory::Snapshot before = m_history->snapshot();
-    if (addPathsToList(m_list, paths, AddPathsMode::Dropped) == 100) {
+    if (addPathsToList(m_list, paths, AddPathsMode::Dropped) == AddPathsResult::EngineUnavailable) {
         m_prompts.reportEngineUnavailable(this);
         return;
     }

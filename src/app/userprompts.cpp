@@ -1,16 +1,13 @@
 #include "app/userprompts.h"
 
-#include <QCoreApplication>
-
+#include "filelist/fileprobe.h"
 #include "platform/productinfo.h"
 
 #include <QFileDialog>
 
 void UserPrompts::reportEngineUnavailable(QWidget* parent)
 {
-    message(parent, QMessageBox::Critical,
-            QCoreApplication::translate("UserPrompts", "Failed to add PDF documents! Error code:100"), QMessageBox::Ok,
-            QMessageBox::Ok);
+    message(parent, QMessageBox::Critical, engineUnavailableText(), QMessageBox::Ok, QMessageBox::Ok);
 }
 
 QMessageBox::StandardButton QtUserPrompts::message(QWidget* parent, QMessageBox::Icon icon, const QString& text,

@@ -78,7 +78,7 @@ int runInfoCommand(const QStringList& arguments, const QList<QByteArray>& rawArg
 
     const std::unique_ptr<PdfComponent> pdf = PdfComponent::create();
     if (!pdf) {
-        err << "vellumo-cli info: Failed to add PDF documents! Error code:100\n";
+        err << "vellumo-cli info: " << engineUnavailableText() << "\n";
         return report.finish(CliExit::Incomplete);
     }
 

@@ -119,7 +119,7 @@ int buildList(bool merge, const MergeArguments& arguments, MergeFileList& list, 
             case LoadListResult::Loaded:
                 break;
             case LoadListResult::EngineUnavailable:
-                err << prefix(merge) << "Failed to add PDF documents! Error code:100\n";
+                err << prefix(merge) << engineUnavailableText() << "\n";
                 return CliExit::NoOutput;
             case LoadListResult::Unreadable:
                 err << prefix(merge) << "cannot read the list file " << input.path << "\n";
@@ -130,7 +130,7 @@ int buildList(bool merge, const MergeArguments& arguments, MergeFileList& list, 
         if (!pdf) {
             pdf = PdfComponent::create();
             if (!pdf) {
-                err << prefix(merge) << "Failed to add PDF documents! Error code:100\n";
+                err << prefix(merge) << engineUnavailableText() << "\n";
                 return CliExit::NoOutput;
             }
             pdf->keepParsesForLoading(merge);

@@ -233,11 +233,11 @@ QList<qsizetype> reprobeChangedEntries(MergeFileList& list, PdfComponent& pdf)
     return changed;
 }
 
-int addPathsToList(MergeFileList& list, const QStringList& paths, AddPathsMode mode)
+AddPathsResult addPathsToList(MergeFileList& list, const QStringList& paths, AddPathsMode mode)
 {
     const std::unique_ptr<PdfComponent> pdf = PdfComponent::create();
     if (!pdf)
-        return 100;
+        return AddPathsResult::EngineUnavailable;
     for (const QString& path : paths) {
         if (mode == AddPathsMode::Dropped && !isSupportedExtension(path))
             continue;
@@ -245,5 +245,10 @@ int addPathsToList(MergeFileList& list, const QStringList& paths, AddPathsMode m
         probeFile(QString(), path, item, *pdf);
         list.append(item);
     }
-    return 0;
+    return AddPathsResult::Added;
+}
+
+QString engineUnavailableText()
+{
+    return QCoreApplication::translate("FileProbe", "Failed to add PDF documents! Error code:100");
 }

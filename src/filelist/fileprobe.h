@@ -51,6 +51,14 @@ QString formatFileSize(std::uint64_t bytes);
 // (paths without a supported extension are skipped).
 enum class AddPathsMode { Chosen, Dropped };
 
-// Probes every path of the batch with one engine instance and appends an entry for each, in order. Returns 0, or
-// 100 when the engine cannot be created (nothing is then added).
-int addPathsToList(MergeFileList& list, const QStringList& paths, AddPathsMode mode);
+enum class AddPathsResult {
+    Added,             // every path of the batch has its entry (dropped paths of other kinds are skipped)
+    EngineUnavailable, // the engine cannot be created: nothing was added
+};
+
+// Probes every path of the batch with one engine instance and appends an entry for each, in order.
+AddPathsResult addPathsToList(MergeFileList& list, const QStringList& paths, AddPathsMode mode);
+
+// What the person is told when files or a list were to be added but the engine cannot be created (the code 100
+// of earlier versions, kept in the text as people know it). The one wording for every front end.
+QString engineUnavailableText();

@@ -154,7 +154,7 @@ struct Harness
     QString path(const QString& name) const { return dir.filePath(name); }
     void add(const QStringList& paths)
     {
-        QCOMPARE(addPathsToList(list, paths, AddPathsMode::Chosen), 0);
+        QCOMPARE(addPathsToList(list, paths, AddPathsMode::Chosen), AddPathsResult::Added);
         frame->view()->refill();
     }
     MainView* view() const { return frame->view(); }

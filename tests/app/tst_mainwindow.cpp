@@ -778,7 +778,7 @@ private slots:
 
         Harness h;
         h.open();
-        QCOMPARE(addPathsToList(h.list, {good, locked, broken}, AddPathsMode::Chosen), 0);
+        QCOMPARE(addPathsToList(h.list, {good, locked, broken}, AddPathsMode::Chosen), AddPathsResult::Added);
         h.view()->refill();
         FileListModel* model = h.view()->model();
         const auto text = [&](int row, ListColumn column) {

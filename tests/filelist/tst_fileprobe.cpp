@@ -216,7 +216,8 @@ private slots:
         const QString fifo = path(QStringLiteral("pipe.pdf"));
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         MergeFileList list;
-        QCOMPARE(addPathsToList(list, {fifo, path(QStringLiteral("plain.pdf"))}, AddPathsMode::Dropped), 0);
+        QCOMPARE(addPathsToList(list, {fifo, path(QStringLiteral("plain.pdf"))}, AddPathsMode::Dropped),
+                 AddPathsResult::Added);
         QCOMPARE(list.size(), 2);
         QCOMPARE(list.at(0).StateIcon, int(MergeFileItem::IconPdfUnreadable));
         QCOMPARE(list.at(0).FileSize, std::uint64_t(0));
@@ -335,7 +336,7 @@ private slots:
         list.append(first);
         const QStringList paths{path("plain.pdf"), path("plain.pdf.bak"), path("photo.jpg"),
                                 path("plain.pdf"), path("folder.pdf"),    path("a.jpeg")};
-        QCOMPARE(addPathsToList(list, paths, AddPathsMode(mode)), 0);
+        QCOMPARE(addPathsToList(list, paths, AddPathsMode(mode)), AddPathsResult::Added);
         QCOMPARE(fileNames(list), expected);
         QCOMPARE(list.at(0), first);
         for (qsizetype i = 1; i < list.size(); ++i) {
@@ -358,11 +359,13 @@ private slots:
         const MergeFileList before = list;
         {
             EngineCreationFails fails;
-            QCOMPARE(addPathsToList(list, {path("plain.pdf"), path("photo.jpg")}, AddPathsMode::Chosen), 100);
-            QCOMPARE(addPathsToList(list, {path("plain.pdf")}, AddPathsMode::Dropped), 100);
+            QCOMPARE(addPathsToList(list, {path("plain.pdf"), path("photo.jpg")}, AddPathsMode::Chosen),
+                     AddPathsResult::EngineUnavailable);
+            QCOMPARE(addPathsToList(list, {path("plain.pdf")}, AddPathsMode::Dropped),
+                     AddPathsResult::EngineUnavailable);
         }
         QVERIFY(list == before);
-        QCOMPARE(addPathsToList(list, {}, AddPathsMode::Dropped), 0);
+        QCOMPARE(addPathsToList(list, {}, AddPathsMode::Dropped), AddPathsResult::Added);
         QVERIFY(list == before);
     }
 
