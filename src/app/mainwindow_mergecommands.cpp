@@ -92,13 +92,13 @@ void MainWindow::merge()
             m_view->refreshRow(int(row));
     }
 
-    MergeProgressDialog dialog(m_prompts, this);
-    dialog.m_outputPath = outputPath;
-    dialog.m_items = m_list;
-    dialog.m_options = m_options;
-    dialog.m_listView = m_view;
+    MergeJob job;
+    job.options = m_options;
+    job.outputPath = outputPath;
+    job.items = m_list;
     OutputPlan plan;
-    dialog.m_totalPages = planOutputPages(m_list, m_options, plan);
+    job.totalPages = planOutputPages(m_list, m_options, plan);
+    MergeProgressDialog dialog(std::move(job), m_view, m_prompts, this);
     dialog.exec();
     // The rows now say what became of each entry: their results are brought into view, however the merge ended.
     if (dialog.workerStarted())
@@ -109,7 +109,7 @@ void MainWindow::merge()
     const MergeResult& result = dialog.result();
     switch (result.outcome) {
     case MergeOutcome::Stopped:
-        m_prompts.inform(this, mergeSummary(result, dialog.m_items));
+        m_prompts.inform(this, mergeSummary(result, dialog.job().items));
         return;
     case MergeOutcome::NothingAdded:
     case MergeOutcome::Failed:
@@ -123,7 +123,7 @@ void MainWindow::merge()
     case MergeOutcome::WrittenWithProblems:
         break;
     }
-    showMergeSummary(result, dialog.m_items, dialog.m_outputPath);
+    showMergeSummary(result, dialog.job().items, dialog.job().outputPath);
 }
 
 void MainWindow::showMergeSummary(const MergeResult& result, const MergeFileList& merged, const QString& outputPath)

@@ -17,7 +17,8 @@
 
 #include <chrono>
 
-MergeProgressDialog::MergeProgressDialog(UserPrompts& prompts, QWidget* parent) : QDialog(parent), m_prompts(prompts)
+MergeProgressDialog::MergeProgressDialog(MergeJob job, MainView* listView, UserPrompts& prompts, QWidget* parent)
+    : QDialog(parent), m_job(std::move(job)), m_listView(listView), m_prompts(prompts)
 {
     qRegisterMetaType<MergeResult>();
     setObjectName(QStringLiteral("mergeProgressDialog"));
@@ -91,7 +92,7 @@ bool MergeProgressDialog::startWorkerThread(QThread& thread)
 
 void MergeProgressDialog::startWorker()
 {
-    m_outputPath = ensurePdfExtension(m_outputPath);
+    m_job.outputPath = ensurePdfExtension(m_job.outputPath);
 
     if (m_listView && m_listView->model()->rowCount() > 0) {
         // The results are shown from the first row on: it takes the selection from the current row.
@@ -103,12 +104,7 @@ void MergeProgressDialog::startWorker()
         m_listView->listView()->scrollTo(m_listView->model()->index(0, 0));
     }
 
-    MergeJob job;
-    job.options = m_options;
-    job.outputPath = m_outputPath;
-    job.items = m_items;
-    job.totalPages = m_totalPages;
-    m_worker = std::make_unique<MergeWorker>(std::move(job), m_control);
+    m_worker = std::make_unique<MergeWorker>(m_job, m_control);
     m_thread = new QThread(this);
     m_thread->setObjectName(QStringLiteral("merge"));
     m_worker->moveToThread(m_thread);

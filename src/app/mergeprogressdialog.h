@@ -26,15 +26,12 @@ class MergeProgressDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit MergeProgressDialog(UserPrompts& prompts, QWidget* parent = nullptr);
+    // Results are shown in `listView`, which may be null.
+    MergeProgressDialog(MergeJob job, MainView* listView, UserPrompts& prompts, QWidget* parent = nullptr);
     ~MergeProgressDialog() override;
 
-    // The job, filled before the dialog opens. ".pdf" is appended to the output path as the worker starts.
-    MergeOptions m_options;
-    QString m_outputPath;
-    MergeFileList m_items;
-    int m_totalPages = 0;
-    MainView* m_listView = nullptr; // where results are shown; may be null
+    // The job as it runs: ".pdf" is appended to the output path as the worker starts.
+    const MergeJob& job() const { return m_job; }
 
     // Whether the person confirmed Stop.
     bool stopRequested() const { return m_stopFlag; }
@@ -75,6 +72,8 @@ private:
     void waitForWorkerToRest();
     bool workerRunning() const;
 
+    MergeJob m_job;
+    MainView* m_listView = nullptr;
     UserPrompts& m_prompts;
     MergeControl m_control;
     std::unique_ptr<MergeWorker> m_worker;

@@ -720,8 +720,9 @@ private slots:
     {
         ScriptedPrompts prompts;
         prompts.answerButton(QMessageBox::Ok);
-        ThreadlessProgress dialog(prompts);
-        dialog.m_outputPath = QDir::temp().filePath(QStringLiteral("never-written"));
+        MergeJob job;
+        job.outputPath = QDir::temp().filePath(QStringLiteral("never-written"));
+        ThreadlessProgress dialog(job, nullptr, prompts);
         bool shownAfterClose = false;
         auto act = whenModal<MergeProgressDialog>([&](MergeProgressDialog* d) {
             QTRY_COMPARE(prompts.asked().size(), 1);
@@ -736,7 +737,7 @@ private slots:
         QCOMPARE(prompts.asked().first().text, QStringLiteral("Error NO. 1001\n\nFailed to start work!"));
         QCOMPARE(prompts.asked().first().icon, QMessageBox::Critical);
         QVERIFY(!shownAfterClose);
-        QCOMPARE(dialog.m_outputPath, QDir::temp().filePath(QStringLiteral("never-written.pdf")));
+        QCOMPARE(dialog.job().outputPath, QDir::temp().filePath(QStringLiteral("never-written.pdf")));
     }
 
     // A three-page scan mixed with a two-page form: every page of the scan, the form's fields under their own
