@@ -35,7 +35,6 @@ public:
     // Where files to open from outside the window go: the command line, a later start of the program.
     OpenRequests* openRequests() const { return m_openRequests.get(); }
     MergeFileList& list() { return m_list; }
-    OutputPlan& outputPlan() { return m_outputPlan; }
     const StartupPlacement& placement() const { return m_placement; }
 
 private:
@@ -43,7 +42,6 @@ private:
     DesktopActions& m_desktop;
     AppPaths m_paths;
     MergeFileList m_list;
-    OutputPlan m_outputPlan;
     StartupPlacement m_placement;
     std::unique_ptr<MainWindow> m_frame;
     std::unique_ptr<OpenRequests> m_openRequests;

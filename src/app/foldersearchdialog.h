@@ -26,10 +26,7 @@ public:
 
     QLabel* waitLabel() const { return m_wait; }
     QLabel* searchingLabel() const { return m_searching; }
-    QLabel* animationLabel() const { return m_animation; }
     QPushButton* cancelButton() const { return m_cancel; }
-    // The animation frame shown, 0 to 2.
-    int animationFrame() const { return m_frame; }
 
     // "Please wait" with one to three dots for the n-th progress message of the program's run.
     static QString waitText(int n);

@@ -172,10 +172,7 @@ QWidget* MainView::buildSidePanel()
     m_outputPreview->setCheckable(true);
     m_outputPreview->setAccessibleName(tr("Output Preview"));
     m_outputPreview->setEnabled(false);
-    connect(m_outputPreview, &QPushButton::toggled, this, [this](bool on) {
-        m_outputPreviewOn = on;
-        emit outputPreviewToggled(on);
-    });
+    connect(m_outputPreview, &QPushButton::toggled, this, [this](bool on) { m_outputPreviewOn = on; });
 
     m_picture = new PagePicture(m_sidePanel);
     m_picture->setObjectName(QStringLiteral("pagePicture"));

@@ -99,8 +99,7 @@ signals:
     void mergeRequested();
     // Files dropped on the list, in drop order.
     void filesDropped(const QStringList& paths);
-    // Output Preview, the page buttons and the page field: their behaviour comes with the page preview.
-    void outputPreviewToggled(bool on);
+    // The page buttons and the page field: their behaviour comes with the page preview.
     void pageRequested(int page);
 
     // Rows of the list dragged to another place in it.

@@ -103,8 +103,6 @@ public:
     MergeFileList& list() { return m_list; }
     ListHistory* history() const { return m_history; }
 
-    // Every command action (toolbar, menu and context menu), each named by its objectName.
-    const QList<QAction*>& commandActions() const { return m_actions; }
     QAction* commandAction(const QString& objectName) const;
 
     // Greys and fills the option panes from the options.

@@ -33,8 +33,6 @@ public:
     // The job as it runs: ".pdf" is appended to the output path as the worker starts.
     const MergeJob& job() const { return m_job; }
 
-    // Whether the person confirmed Stop.
-    bool stopRequested() const { return m_stopFlag; }
     // How the job ended; outcome Failed with no message when the worker could not start.
     const MergeResult& result() const { return m_result; }
     bool workerStarted() const { return m_workerStarted; }

@@ -36,9 +36,6 @@ public:
 
     bool outputPreviewOn() const { return m_outputOn; }
     bool sheetMode() const { return m_sheetMode; }
-    int totalOutputPages() const { return m_total; } // sheets in sheet mode
-    int currentOutputPage() const { return m_current; }
-    const OutputPlan& pageMap() const { return m_map; }
 
     // Where PDF pages are rendered; "" renders into a temporary folder that goes with this object.
     void setRenderFile(const QString& path) { m_renderFile = path; }

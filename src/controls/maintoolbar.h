@@ -11,7 +11,6 @@ public:
 
     // The outer size of every button, in device-independent pixels.
     void setButtonSize(int size);
-    int buttonSize() const { return m_buttonSize; }
 
     // Appends a button for the action, sized like the others.
     void addButton(QAction* action);

@@ -31,7 +31,6 @@ public:
     ProfileFile& operator=(const ProfileFile&) = delete;
 
     QString path() const { return m_path; }
-    void setPath(const QString& path) { m_path = path; }
 
     // Replaces the contents with those of the file at path(). False when the file cannot be read; the contents
     // are then empty.
