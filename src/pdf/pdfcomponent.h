@@ -212,8 +212,8 @@ inline constexpr int Subject = 4;
 inline constexpr int Keywords = 5;
 inline constexpr int Creator = 6;
 inline constexpr int Producer = 7;
-inline constexpr int Encryption = 8; // the encryption in words, "" when none
-inline constexpr int PageCount = 9;  // in decimal
+inline constexpr int Encryption = 8;  // the encryption in words, "" when none
+inline constexpr int PageCount = 9;   // in decimal
 inline constexpr int RepairNote = 10; // why the pages were found another way, "" when the page tree was usable
 } // namespace PdfAnalysisItem
 
