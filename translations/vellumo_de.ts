@@ -176,7 +176,7 @@
     </message>
     <message>
         <source>Failed to add PDF documents! Error code:100</source>
-        <translation type="vanished">PDF-Dokumente konnten nicht hinzugefügt werden! Fehlercode:100</translation>
+        <translation>PDF-Dokumente konnten nicht hinzugefügt werden! Fehlercode:100</translation>
     </message>
 </context>
 <context>
@@ -1720,13 +1720,6 @@ Die Arbeit konnte nicht gestartet werden!</translation>
     <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
-    </message>
-</context>
-<context>
-    <name>UserPrompts</name>
-    <message>
-        <source>Failed to add PDF documents! Error code:100</source>
-        <translation>PDF-Dokumente konnten nicht hinzugefügt werden! Fehlercode:100</translation>
     </message>
 </context>
 <context>
