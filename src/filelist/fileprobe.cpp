@@ -144,7 +144,7 @@ int probeFile(const QString& password, const QString& path, MergeFileItem& item,
         // Nothing to merge from it: shown and treated as a file that cannot be read, with its reason.
         pdf.DeleteAnalysis(analysis);
         item.FilePassword.clear();
-        item.Accessible = 1;
+        item.Accessible = true;
         const QString why = QCoreApplication::translate("FileProbe", "the document has no page");
         tellFailure(why, PdfErrorCode::NotPdf, reason, errorCode);
         markUnreadable(item, why);

@@ -128,7 +128,7 @@ QString addContents(const PassContext& context, const std::function<PageSpot(int
         regular = pdf.AddStandardFont(::standardFontIndex(QStringLiteral("Helvetica")));
     if (bold == 0 || regular == 0)
         return engineError();
-    pdf.CompressFonts(1);
+    pdf.CompressFonts(PdfCompression::On);
     const auto useFont = [&](double size, bool heading) {
         return pdf.SelectFont(heading ? bold : regular) == 1 && pdf.SetTextSize(size) == 1;
     };

@@ -226,7 +226,7 @@ private slots:
             QVERIFY(!path.isEmpty());
             probeFile(QString(), path, locked, *pdf);
         }
-        QCOMPARE(locked.Accessible, 0);
+        QCOMPARE(locked.Accessible, false);
         QList<MergeFileItem> start = entries(3);
         start.append(locked);
         h.openWith(start);

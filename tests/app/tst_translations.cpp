@@ -51,7 +51,7 @@ MergeFileItem rangeEntry()
     item.FileName = QStringLiteral("report.pdf");
     item.FilePath = QStringLiteral("/data/report.pdf");
     item.FilePageCount = 7;
-    item.Accessible = 1;
+    item.Accessible = true;
     item.StateIcon = MergeFileItem::IconPdfReady;
     item.Method.Type = MergeMethodType::Range;
     item.Method.RangeText = QStringLiteral("1-3");

@@ -101,7 +101,7 @@ private slots:
             item.FilePath = path;
             item.FileName = QFileInfo(path).fileName();
             item.FilePageCount = parts[1].toInt();
-            item.Accessible = 1;
+            item.Accessible = true;
             item.StateIcon = MergeFileItem::IconPdfReady;
             QVERIFY(parseMergeMethod(parts.mid(2).join(u' '), item.Method));
             item.resetMixCursor();
@@ -112,9 +112,9 @@ private slots:
         job.options.namePdfWithoutBookmarks = true;
         job.options.stripPdfExtension = true;
         if (perSheet > 1) {
-            job.options.layoutType = 1;
+            job.options.layoutType = LayoutMode::SeveralPerSheet;
             job.options.pagesPerSheet = perSheet;
-            job.options.layoutOrder = 0; // side by side
+            job.options.layoutOrder = LayoutOrder::Horizontal; // side by side
             job.options.enlargeSheet = true;
         }
         if (!numbering.isEmpty()) {

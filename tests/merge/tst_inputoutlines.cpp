@@ -26,7 +26,7 @@ MergeFileItem pdfEntry(const QString& path, int pages, const QString& method)
     item.FilePath = path;
     item.FileName = QFileInfo(path).fileName();
     item.FilePageCount = pages;
-    item.Accessible = 1;
+    item.Accessible = true;
     item.StateIcon = MergeFileItem::IconPdfReady;
     parseMergeMethod(method, item.Method);
     item.resetMixCursor();
@@ -129,7 +129,7 @@ private slots:
         job.options.namePdfWithoutBookmarks = true;
         job.options.stripPdfExtension = true;
         if (choice.pagesPerSheet > 1) {
-            job.options.layoutType = 1;
+            job.options.layoutType = LayoutMode::SeveralPerSheet;
             job.options.pagesPerSheet = choice.pagesPerSheet;
         }
         OutputPlan map;
