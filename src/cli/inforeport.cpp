@@ -41,7 +41,7 @@ InfoFileReport reportFile(const InfoArgument& file, PdfComponent& pdf)
             report.reason = pdf.LastErrorText();
         }
     }
-    report.locked = item.Accessible == 0;
+    report.locked = !item.Accessible;
     report.columns = rowTexts(item);
     return report;
 }

@@ -66,7 +66,7 @@ QJsonObject entryObject(qsizetype index, const MergeFileItem& item)
     addNameFields(object, QStringLiteral("path"), QFile::encodeName(item.FilePath));
     object.insert(QStringLiteral("method"), formatMergeMethod(item));
     object.insert(QStringLiteral("pages"), pageCount(item.FilePageCount));
-    object.insert(QStringLiteral("locked"), item.Accessible == 0);
+    object.insert(QStringLiteral("locked"), !item.Accessible);
     object.insert(QStringLiteral("information"), item.FileNote);
     return object;
 }

@@ -180,7 +180,7 @@ void describeUnreachableFile(const QString& path, const QString& reason, MergeFi
     item.FilePath = path;
     item.FileName = fileNameOf(path);
     item.FilePassword.clear();
-    item.Accessible = 1;
+    item.Accessible = true;
     markUnreadable(item, reason);
 }
 

@@ -39,7 +39,7 @@ bool pageLayoutRebuildsPages(const MergeOptions& options)
 
 int pagesPerOutputSheet(const MergeOptions& options)
 {
-    if (!pageLayoutRebuildsPages(options) || options.layoutType == 2)
+    if (!pageLayoutRebuildsPages(options) || options.layoutType == LayoutMode::Scaling)
         return 1;
     const SheetGrid grid = sheetGridFor(options.pagesPerSheet, options.layoutOrder);
     return std::max(grid.columns * grid.rows, 1);

@@ -916,8 +916,8 @@ void TestPagePreview::outputPreviewShowsWhatTheMergeWrites_data()
     contents.addContentsPage = true;
     contents.addPageNumbers = true;
     contents.pageOffset = 5;
-    contents.numberType = 1;
-    contents.numberPosition = 1;
+    contents.numberType = NumberStyle::UpperRoman;
+    contents.numberPosition = NumberPosition::Middle;
     contents.fontSize = 40;
     contents.fontColor = 0;
     QTest::newRow("a contents page, then pages numbered in Roman from V") << contents << false;

@@ -160,7 +160,7 @@ private slots:
         QVERIFY(testsupport::writeJpeg(path(QStringLiteral("pic.jpg")), testsupport::quadrantPicture(40, 30)));
         MergeOptions blank;
         blank.padOddDocuments = true;
-        blank.paddingType = 0;
+        blank.paddingType = PaddingKind::BlankPage;
         QVERIFY(blank.save(path(QStringLiteral("pad-blank.ini"))));
     }
 
