@@ -4,6 +4,7 @@
 #include "jsonreport.h"
 #include "mergearguments.h"
 
+#include "filelist/fileprobe.h"
 #include "pdf/pdfcomponent.h"
 
 #include <QDir>
