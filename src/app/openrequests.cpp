@@ -33,7 +33,8 @@ bool OpenRequests::eventFilter(QObject* watched, QEvent* event)
 
 void OpenRequests::addPending()
 {
-    if (!m_window || m_pending.isEmpty() || QApplication::activeModalWidget() || !m_window->commandFlags().addFiles)
+    if (!m_window || m_pending.isEmpty() || QApplication::activeModalWidget() ||
+        !m_window->commandFlags()[CommandFlag::AddFiles])
         return;
     const QStringList paths = std::exchange(m_pending, {});
     m_window->addChosenFiles(paths);
