@@ -122,7 +122,7 @@ private slots:
             job.options.addPageNumbers = true;
             job.options.pageBegin = parts[0].toInt();
             job.options.pageOffset = parts[1].toInt();
-            job.options.numberType = parts[2].toInt();
+            job.options.numberType = static_cast<NumberStyle>(parts[2].toInt());
             job.options.isStandardFont = true;
             job.options.numberFont = QStringLiteral("Helvetica");
             job.options.fontColor = 0;
