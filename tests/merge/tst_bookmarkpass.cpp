@@ -266,7 +266,7 @@ private slots:
         broken.action = QStringLiteral("(not an action)");
         run.entryOutlines = {{broken}};
         run.options.keepFileBookmarks = true;
-        run.options.layoutType = 1;
+        run.options.layoutType = LayoutMode::SeveralPerSheet;
         run.options.pagesPerSheet = 2;
 
         const PassRunResult result = run.runAll();
