@@ -40,6 +40,17 @@ public:
 
 OptionsPage::OptionsPage(OptionsDialog& sheet, const QString& title) : m_sheet(sheet), m_title(title) {}
 
+void OptionsPage::showOptions(const MergeOptions& options)
+{
+    m_bindings.show(options);
+}
+
+bool OptionsPage::storeOptions(MergeOptions& options)
+{
+    m_bindings.store(options);
+    return true;
+}
+
 OptionsDialog::OptionsDialog(const MergeOptions& options, UserPrompts& prompts, QWidget* parent)
     : QDialog(parent), m_options(options), m_prompts(prompts)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/options/optionbindings.h"
 #include "filelist/passwordunlock.h"
 #include "options/mergeoptions.h"
 
@@ -94,15 +95,19 @@ class OptionsPage : public QWidget
 public:
     OptionsPage(OptionsDialog& sheet, const QString& title);
     const QString& title() const { return m_title; }
-    // Shows the page's part of options.
-    virtual void showOptions(const MergeOptions& options) = 0;
+    // Shows the page's part of options: what its bound controls show, and what a page adds to them.
+    virtual void showOptions(const MergeOptions& options);
     // Writes the page's part back; false keeps the page active (nothing is then written).
-    virtual bool storeOptions(MergeOptions& options) = 0;
+    virtual bool storeOptions(MergeOptions& options);
 
 protected:
     OptionsDialog& sheet() const { return m_sheet; }
+    // The controls that show and store an option each.
+    OptionBindings& bindings() { return m_bindings; }
+    const OptionBindings& bindings() const { return m_bindings; }
 
 private:
     OptionsDialog& m_sheet;
     QString m_title;
+    OptionBindings m_bindings;
 };

@@ -10,24 +10,13 @@ using namespace OptionControls;
 GeneralOptionsPage::GeneralOptionsPage(OptionsDialog& sheet) : OptionsPage(sheet, tr("General"))
 {
     setObjectName(QStringLiteral("pageGeneral"));
-    m_promptIfOutputExists =
+    auto* promptIfOutputExists =
         named(new QCheckBox(tr("Prompt me when the output file already exists"), this), "promptIfOutputExists");
-    m_promptAfterMerge = named(new QCheckBox(tr("Prompt me after merging successfully"), this), "promptAfterMerge");
+    auto* promptAfterMerge = named(new QCheckBox(tr("Prompt me after merging successfully"), this), "promptAfterMerge");
+    bindings().check(promptIfOutputExists, &MergeOptions::promptIfOutputExists);
+    bindings().check(promptAfterMerge, &MergeOptions::promptAfterMerge);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_promptIfOutputExists);
-    layout->addWidget(m_promptAfterMerge);
+    layout->addWidget(promptIfOutputExists);
+    layout->addWidget(promptAfterMerge);
     layout->addStretch();
-}
-
-void GeneralOptionsPage::showOptions(const MergeOptions& options)
-{
-    m_promptIfOutputExists->setChecked(options.promptIfOutputExists);
-    m_promptAfterMerge->setChecked(options.promptAfterMerge);
-}
-
-bool GeneralOptionsPage::storeOptions(MergeOptions& options)
-{
-    options.promptIfOutputExists = m_promptIfOutputExists->isChecked();
-    options.promptAfterMerge = m_promptAfterMerge->isChecked();
-    return true;
 }

@@ -12,27 +12,15 @@ using namespace OptionControls;
 ImageOptionsPage::ImageOptionsPage(OptionsDialog& sheet) : OptionsPage(sheet, tr("Image"))
 {
     setObjectName(QStringLiteral("pageImage"));
-    m_dpi = digitsBox("imageDpi", 4, this);
-    keepAtLeastOne(m_dpi, true);
-    m_firstTiffImageOnly =
+    auto* dpi = digitsBox("imageDpi", 4, this);
+    keepAtLeastOne(dpi, true);
+    auto* firstTiffImageOnly =
         named(new QCheckBox(tr("&Take only the first image of a multi-page TIFF"), this), "firstTiffImageOnly");
+    bindings().number(dpi, &MergeOptions::imageDpi);
+    bindings().check(firstTiffImageOnly, &MergeOptions::firstTiffImageOnly);
     auto* grid = new QGridLayout(this);
-    grid->addWidget(labelFor(tr("&Default DPI"), m_dpi, this), 0, 0);
-    grid->addWidget(m_dpi, 0, 1);
-    grid->addWidget(m_firstTiffImageOnly, 1, 0, 1, 3);
+    addLabelledRow(grid, 0, tr("&Default DPI"), dpi, this);
+    grid->addWidget(firstTiffImageOnly, 1, 0, 1, 3);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(2, 1);
-}
-
-void ImageOptionsPage::showOptions(const MergeOptions& options)
-{
-    m_dpi->setText(QString::number(options.imageDpi));
-    m_firstTiffImageOnly->setChecked(options.firstTiffImageOnly);
-}
-
-bool ImageOptionsPage::storeOptions(MergeOptions& options)
-{
-    options.imageDpi = m_dpi->text().toInt();
-    options.firstTiffImageOnly = m_firstTiffImageOnly->isChecked();
-    return true;
 }

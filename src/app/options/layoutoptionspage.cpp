@@ -31,6 +31,12 @@ double lengthValue(const QLineEdit* box)
     return box->text().trimmed().toDouble();
 }
 
+void bindLength(OptionBindings& bindings, QLineEdit* box, double MergeOptions::* option)
+{
+    bindings.add([box, option](const MergeOptions& options) { box->setText(lengthText(options.*option)); },
+                 [box, option](MergeOptions& options) { options.*option = lengthValue(box); });
+}
+
 // A 3x3 grid with the cell of one position filled.
 QIcon positionIcon(int row, int column)
 {
@@ -177,60 +183,71 @@ LayoutOptionsPage::LayoutOptionsPage(OptionsDialog& sheet) : OptionsPage(sheet, 
             box->setText(QStringLiteral("0"));
     });
     m_vertical->setChecked(true);
+    bindControls();
     changed();
+}
+
+void LayoutOptionsPage::bindControls()
+{
+    OptionBindings& b = bindings();
+    b.add(
+        [this](const MergeOptions& options) {
+            m_layout->setChecked(options.layoutType == LayoutMode::SeveralPerSheet);
+            m_scale->setChecked(options.layoutType == LayoutMode::Scaling);
+        },
+        [this](MergeOptions& options) {
+            options.layoutType = m_layout->isChecked()  ? LayoutMode::SeveralPerSheet
+                                 : m_scale->isChecked() ? LayoutMode::Scaling
+                                                        : LayoutMode::None;
+        });
+    b.add(
+        [this](const MergeOptions& options) {
+            const auto* found = std::find(std::begin(kPagesPerSheet), std::end(kPagesPerSheet), options.pagesPerSheet);
+            m_perSheet->setCurrentIndex(found == std::end(kPagesPerSheet) ? 0
+                                                                          : int(found - std::begin(kPagesPerSheet)));
+        },
+        [this](MergeOptions& options) {
+            options.pagesPerSheet = kPagesPerSheet[std::max(0, m_perSheet->currentIndex())];
+        });
+    b.add([this](const MergeOptions& options) { m_pageSize->setCurrentIndex(options.enlargeSheet ? 0 : 1); },
+          [this](MergeOptions& options) { options.enlargeSheet = m_pageSize->currentIndex() != 1; });
+    bindLength(b, m_gutterX, &MergeOptions::gutterX);
+    bindLength(b, m_gutterY, &MergeOptions::gutterY);
+    bindLength(b, m_top, &MergeOptions::topMargin);
+    bindLength(b, m_bottom, &MergeOptions::bottomMargin);
+    bindLength(b, m_left, &MergeOptions::leftMargin);
+    bindLength(b, m_right, &MergeOptions::rightMargin);
+    b.add(
+        [this](const MergeOptions& options) {
+            (options.layoutOrder == LayoutOrder::Horizontal ? m_horizontal : m_vertical)->setChecked(true);
+        },
+        [this](MergeOptions& options) {
+            options.layoutOrder = m_horizontal->isChecked() ? LayoutOrder::Horizontal : LayoutOrder::Vertical;
+        });
+    b.number(m_scalePercent, &MergeOptions::scalePercent);
+    b.add(
+        [this](const MergeOptions& options) {
+            if (QAbstractButton* button = m_positionGroup->button(options.scalePosition))
+                button->setChecked(true);
+            else if (QAbstractButton* checked = m_positionGroup->checkedButton()) {
+                m_positionGroup->setExclusive(false);
+                checked->setChecked(false);
+                m_positionGroup->setExclusive(true);
+            }
+        },
+        [this](MergeOptions& options) {
+            // A stored position that no button shows stays as it was.
+            if (m_positionGroup->checkedId() > 0)
+                options.scalePosition = m_positionGroup->checkedId();
+        });
 }
 
 void LayoutOptionsPage::showOptions(const MergeOptions& options)
 {
     m_showing = true;
-    m_layout->setChecked(options.layoutType == LayoutMode::SeveralPerSheet);
-    m_scale->setChecked(options.layoutType == LayoutMode::Scaling);
-    const auto* found = std::find(std::begin(kPagesPerSheet), std::end(kPagesPerSheet), options.pagesPerSheet);
-    m_perSheet->setCurrentIndex(found == std::end(kPagesPerSheet) ? 0 : int(found - std::begin(kPagesPerSheet)));
-    m_pageSize->setCurrentIndex(options.enlargeSheet ? 0 : 1);
-    m_gutterX->setText(lengthText(options.gutterX));
-    m_gutterY->setText(lengthText(options.gutterY));
-    m_top->setText(lengthText(options.topMargin));
-    m_bottom->setText(lengthText(options.bottomMargin));
-    m_left->setText(lengthText(options.leftMargin));
-    m_right->setText(lengthText(options.rightMargin));
-    (options.layoutOrder == LayoutOrder::Horizontal ? m_horizontal : m_vertical)->setChecked(true);
-    m_scalePercent->setText(QString::number(options.scalePercent));
-    if (QAbstractButton* button = m_positionGroup->button(options.scalePosition))
-        button->setChecked(true);
-    else if (QAbstractButton* checked = m_positionGroup->checkedButton()) {
-        m_positionGroup->setExclusive(false);
-        checked->setChecked(false);
-        m_positionGroup->setExclusive(true);
-    }
+    OptionsPage::showOptions(options);
     m_showing = false;
     changed();
-}
-
-void LayoutOptionsPage::readControls(MergeOptions& options) const
-{
-    options.layoutType = m_layout->isChecked()  ? LayoutMode::SeveralPerSheet
-                         : m_scale->isChecked() ? LayoutMode::Scaling
-                                                : LayoutMode::None;
-    options.pagesPerSheet = kPagesPerSheet[std::max(0, m_perSheet->currentIndex())];
-    options.enlargeSheet = m_pageSize->currentIndex() != 1;
-    options.gutterX = lengthValue(m_gutterX);
-    options.gutterY = lengthValue(m_gutterY);
-    options.topMargin = lengthValue(m_top);
-    options.bottomMargin = lengthValue(m_bottom);
-    options.leftMargin = lengthValue(m_left);
-    options.rightMargin = lengthValue(m_right);
-    options.layoutOrder = m_horizontal->isChecked() ? LayoutOrder::Horizontal : LayoutOrder::Vertical;
-    options.scalePercent = m_scalePercent->text().toInt();
-    // A stored position that no button shows stays as it was.
-    if (m_positionGroup->checkedId() > 0)
-        options.scalePosition = m_positionGroup->checkedId();
-}
-
-bool LayoutOptionsPage::storeOptions(MergeOptions& options)
-{
-    readControls(options);
-    return true;
 }
 
 void LayoutOptionsPage::changed()
@@ -239,7 +256,7 @@ void LayoutOptionsPage::changed()
         return;
     updateEnabling();
     MergeOptions options = sheet().options();
-    readControls(options);
+    bindings().store(options);
     m_preview->setLayoutOptions(options);
 }
 

@@ -21,13 +21,12 @@ class LayoutOptionsPage : public OptionsPage
 public:
     explicit LayoutOptionsPage(OptionsDialog& sheet);
     void showOptions(const MergeOptions& options) override;
-    bool storeOptions(MergeOptions& options) override;
     LayoutSketch* preview() const { return m_preview; }
     // The position button in row and column (both 1 to 3).
     QToolButton* positionButton(int row, int column) const { return m_positions.value((row - 1) * 3 + column - 1); }
 
 private:
-    void readControls(MergeOptions& options) const;
+    void bindControls();
     void changed();
     void updateEnabling();
 

@@ -4,6 +4,7 @@
 #include "merge/standardfontindex.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -24,6 +25,12 @@ QLabel* labelFor(const QString& text, QWidget* control, QWidget* parent)
     label->setBuddy(control);
     control->setAccessibleName(withoutAccessKey(text));
     return label;
+}
+
+void addLabelledRow(QGridLayout* grid, int row, const QString& text, QWidget* control, QWidget* parent)
+{
+    grid->addWidget(labelFor(text, control, parent), row, 0);
+    grid->addWidget(control, row, 1);
 }
 
 QLineEdit* digitsBox(const char* name, int maxLength, QWidget* parent)

@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -28,6 +29,9 @@ template <typename T> T* named(T* widget, const char* name)
 
 // A label naming the control beside it: its access key moves there and assistive tools read it as the name.
 QLabel* labelFor(const QString& text, QWidget* control, QWidget* parent);
+
+// Puts `control` into `row` of the grid's second column, with its label from labelFor() in the first.
+void addLabelledRow(QGridLayout* grid, int row, const QString& text, QWidget* control, QWidget* parent);
 
 QLineEdit* digitsBox(const char* name, int maxLength, QWidget* parent);
 

@@ -43,6 +43,12 @@ PaddingOptionsPage::PaddingOptionsPage(OptionsDialog& sheet) : OptionsPage(sheet
     connect(m_browse, &QPushButton::clicked, this, &PaddingOptionsPage::browse);
     m_blank->setChecked(true);
     updateEnabling();
+
+    bindings().check(m_pad, &MergeOptions::padOddDocuments);
+    bindings().oneOf({m_blank, m_existing}, &MergeOptions::paddingType);
+    bindings().text(m_file, &MergeOptions::paddingFile);
+    bindings().add([this](const MergeOptions& options) { m_password = options.paddingFilePassword; },
+                   [this](MergeOptions& options) { options.paddingFilePassword = m_password; });
 }
 
 void PaddingOptionsPage::updateEnabling()
@@ -50,15 +56,6 @@ void PaddingOptionsPage::updateEnabling()
     const bool on = m_pad->isChecked();
     setEnabledAll({m_blank, m_existing}, on);
     setEnabledAll({m_file, m_browse}, on && m_existing->isChecked());
-}
-
-void PaddingOptionsPage::showOptions(const MergeOptions& options)
-{
-    m_pad->setChecked(options.padOddDocuments);
-    (options.paddingType == PaddingKind::PdfFile ? m_existing : m_blank)->setChecked(true);
-    m_file->setText(options.paddingFile);
-    m_password = options.paddingFilePassword;
-    updateEnabling();
 }
 
 bool PaddingOptionsPage::storeOptions(MergeOptions& options)
@@ -69,11 +66,7 @@ bool PaddingOptionsPage::storeOptions(MergeOptions& options)
         browse();
         return false;
     }
-    options.padOddDocuments = m_pad->isChecked();
-    options.paddingType = m_existing->isChecked() ? PaddingKind::PdfFile : PaddingKind::BlankPage;
-    options.paddingFile = m_file->text();
-    options.paddingFilePassword = m_password;
-    return true;
+    return OptionsPage::storeOptions(options);
 }
 
 void PaddingOptionsPage::browse()

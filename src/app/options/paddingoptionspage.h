@@ -13,7 +13,6 @@ class PaddingOptionsPage : public OptionsPage
     Q_OBJECT
 public:
     explicit PaddingOptionsPage(OptionsDialog& sheet);
-    void showOptions(const MergeOptions& options) override;
     bool storeOptions(MergeOptions& options) override;
     // Asks for the padding file, and for its password while it is locked.
     void browse();

@@ -105,21 +105,14 @@ PageNumberOptionsPage::PageNumberOptionsPage(OptionsDialog& sheet) : OptionsPage
 
     auto* grid = new QGridLayout;
     int row = 0;
-    grid->addWidget(labelFor(tr("Page begin:"), m_begin, this), row, 0);
-    grid->addWidget(m_begin, row++, 1);
-    grid->addWidget(labelFor(tr("Page end:"), m_end, this), row, 0);
-    grid->addWidget(m_end, row++, 1);
-    grid->addWidget(labelFor(tr("Offset:"), m_offset, this), row, 0);
-    grid->addWidget(m_offset, row++, 1);
+    addLabelledRow(grid, row++, tr("Page begin:"), m_begin, this);
+    addLabelledRow(grid, row++, tr("Page end:"), m_end, this);
+    addLabelledRow(grid, row++, tr("Offset:"), m_offset, this);
     grid->addWidget(typeBox, row++, 0, 1, 2);
-    grid->addWidget(labelFor(tr("Position:"), m_position, this), row, 0);
-    grid->addWidget(m_position, row++, 1);
-    grid->addWidget(labelFor(tr("Prefix:"), m_prefix, this), row, 0);
-    grid->addWidget(m_prefix, row++, 1);
-    grid->addWidget(labelFor(tr("Font:"), m_font, this), row, 0);
-    grid->addWidget(m_font, row++, 1);
-    grid->addWidget(labelFor(tr("Size:"), m_size, this), row, 0);
-    grid->addWidget(m_size, row++, 1);
+    addLabelledRow(grid, row++, tr("Position:"), m_position, this);
+    addLabelledRow(grid, row++, tr("Prefix:"), m_prefix, this);
+    addLabelledRow(grid, row++, tr("Font:"), m_font, this);
+    addLabelledRow(grid, row++, tr("Size:"), m_size, this);
     grid->addWidget(m_colorButton, row++, 1);
     grid->setColumnStretch(1, 1);
 
@@ -144,46 +137,33 @@ PageNumberOptionsPage::PageNumberOptionsPage(OptionsDialog& sheet) : OptionsPage
     connect(m_font, &QComboBox::currentIndexChanged, this, &PageNumberOptionsPage::refreshPreview);
     connect(m_size, &QComboBox::editTextChanged, this, &PageNumberOptionsPage::refreshPreview);
     connect(m_colorButton, &QPushButton::clicked, this, &PageNumberOptionsPage::chooseColor);
+
+    bindings().check(m_add, &MergeOptions::addPageNumbers);
+    bindings().number(m_begin, &MergeOptions::pageBegin);
+    bindings().number(m_end, &MergeOptions::pageEnd);
+    bindings().number(m_offset, &MergeOptions::pageOffset);
+    bindings().oneOf(m_type->buttons(), &MergeOptions::numberType);
+    bindings().list(m_position, &MergeOptions::numberPosition);
+    bindings().text(m_prefix, &MergeOptions::numberPrefix);
+    bindings().add(
+        [this](const MergeOptions& options) {
+            const int font = m_font->findText(options.numberFont, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            m_font->setCurrentIndex(font >= 0 ? font : 0);
+        },
+        [this](MergeOptions& options) {
+            options.numberFont = m_font->currentText().left(31);
+            options.isStandardFont = m_font->currentIndex() >= 0 && m_font->currentIndex() < standardFontNames().size();
+        });
+    bindings().add([this](const MergeOptions& options) { m_size->setEditText(QString::number(options.fontSize)); },
+                   [this](MergeOptions& options) { options.fontSize = m_size->currentText().toInt(); });
+    bindings().add([this](const MergeOptions& options) { m_color = options.fontColor; },
+                   [this](MergeOptions& options) { options.fontColor = m_color; });
 }
 
 void PageNumberOptionsPage::showOptions(const MergeOptions& options)
 {
-    m_add->setChecked(options.addPageNumbers);
-    m_begin->setText(QString::number(options.pageBegin));
-    m_end->setText(QString::number(options.pageEnd));
-    m_offset->setText(QString::number(options.pageOffset));
-    if (QAbstractButton* type = m_type->button(static_cast<int>(options.numberType)))
-        type->setChecked(true);
-    else
-        m_type->button(0)->setChecked(true);
-    selectOrFirst(m_position, static_cast<int>(options.numberPosition));
-    m_prefix->setText(options.numberPrefix);
-    const int font = m_font->findText(options.numberFont, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    m_font->setCurrentIndex(font >= 0 ? font : 0);
-    m_size->setEditText(QString::number(options.fontSize));
-    m_color = options.fontColor;
+    OptionsPage::showOptions(options);
     refreshPreview();
-}
-
-void PageNumberOptionsPage::readControls(MergeOptions& options) const
-{
-    options.addPageNumbers = m_add->isChecked();
-    options.pageBegin = m_begin->text().toInt();
-    options.pageEnd = m_end->text().toInt();
-    options.pageOffset = m_offset->text().toInt();
-    options.numberType = static_cast<NumberStyle>(std::max(0, m_type->checkedId()));
-    options.numberPosition = static_cast<NumberPosition>(m_position->currentIndex());
-    options.numberPrefix = m_prefix->text();
-    options.numberFont = m_font->currentText().left(31);
-    options.isStandardFont = m_font->currentIndex() >= 0 && m_font->currentIndex() < standardFontNames().size();
-    options.fontSize = m_size->currentText().toInt();
-    options.fontColor = m_color;
-}
-
-bool PageNumberOptionsPage::storeOptions(MergeOptions& options)
-{
-    readControls(options);
-    return true;
 }
 
 void PageNumberOptionsPage::chooseColor()
@@ -197,7 +177,7 @@ void PageNumberOptionsPage::chooseColor()
 void PageNumberOptionsPage::refreshPreview()
 {
     MergeOptions options;
-    readControls(options);
+    bindings().store(options);
     m_sample->setFont(screenFont(options.numberFont, std::clamp(options.fontSize, 1, 48)));
     QPalette palette = m_sample->palette();
     palette.setColor(QPalette::WindowText, colorOf(options.fontColor));

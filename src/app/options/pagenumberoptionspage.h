@@ -17,12 +17,10 @@ class PageNumberOptionsPage : public OptionsPage
 public:
     explicit PageNumberOptionsPage(OptionsDialog& sheet);
     void showOptions(const MergeOptions& options) override;
-    bool storeOptions(MergeOptions& options) override;
     // The font choices: the fourteen standard fonts, then the system's families.
     static QStringList fontChoices();
 
 private:
-    void readControls(MergeOptions& options) const;
     void refreshPreview();
     void chooseColor();
 

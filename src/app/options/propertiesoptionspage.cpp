@@ -31,11 +31,14 @@ PropertiesOptionsPage::PropertiesOptionsPage(OptionsDialog& sheet) : OptionsPage
 {
     setObjectName(QStringLiteral("pageProperties"));
     static const char* const kNames[] = {"title", "subject", "author", "keywords"};
+    static QString MergeOptions::* const kOptions[] = {&MergeOptions::title, &MergeOptions::subject,
+                                                       &MergeOptions::author, &MergeOptions::keywords};
     const QString labels[] = {tr("&Title"), tr("Sub&ject"), tr("&Author"), tr("&Keywords")};
     auto* grid = new QGridLayout(this);
     for (int i = 0; i < 4; ++i) {
         auto* edit = named(new QLineEdit(this), kNames[i]);
         edit->setMaxLength(kStoredTextLength);
+        bindings().text(edit, kOptions[i]);
         auto* button = new QPushButton(tr("Macro"), this);
         button->setObjectName(QString::fromLatin1(kNames[i]) + QStringLiteral("Macro"));
         button->setAccessibleName(tr("Macro for %1").arg(withoutAccessKey(labels[i])));
@@ -54,28 +57,10 @@ PropertiesOptionsPage::PropertiesOptionsPage(OptionsDialog& sheet) : OptionsPage
         }
         connect(button, &QPushButton::clicked, menu,
                 [button, menu] { menu->popup(button->mapToGlobal(QPoint(30, -5))); });
-        m_edits.append(edit);
         m_menus.append(menu);
         grid->addWidget(labelFor(labels[i], edit, this), i, 0);
         grid->addWidget(edit, i, 1);
         grid->addWidget(button, i, 2);
     }
     grid->setRowStretch(4, 1);
-}
-
-void PropertiesOptionsPage::showOptions(const MergeOptions& options)
-{
-    m_edits[0]->setText(options.title);
-    m_edits[1]->setText(options.subject);
-    m_edits[2]->setText(options.author);
-    m_edits[3]->setText(options.keywords);
-}
-
-bool PropertiesOptionsPage::storeOptions(MergeOptions& options)
-{
-    options.title = m_edits[0]->text();
-    options.subject = m_edits[1]->text();
-    options.author = m_edits[2]->text();
-    options.keywords = m_edits[3]->text();
-    return true;
 }

@@ -4,7 +4,6 @@
 
 #include <QList>
 
-class QLineEdit;
 class QMenu;
 
 // The Properties tab: the output's title, subject, author and keywords, with placeholders.
@@ -13,14 +12,11 @@ class PropertiesOptionsPage : public OptionsPage
     Q_OBJECT
 public:
     explicit PropertiesOptionsPage(OptionsDialog& sheet);
-    void showOptions(const MergeOptions& options) override;
-    bool storeOptions(MergeOptions& options) override;
     // The macros offered by each Macro button, in menu order.
     static const QStringList& macros();
     // The pop-up menu of the Macro button beside box 0 (title) ... 3 (keywords).
     QMenu* macroMenu(int box) const { return m_menus.value(box); }
 
 private:
-    QList<QLineEdit*> m_edits;
     QList<QMenu*> m_menus;
 };

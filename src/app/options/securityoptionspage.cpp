@@ -70,6 +70,22 @@ SecurityOptionsPage::SecurityOptionsPage(OptionsDialog& sheet) : OptionsPage(she
     for (QCheckBox* box : {m_addSecurity, m_requireOpen, m_restrict})
         connect(box, &QCheckBox::toggled, this, &SecurityOptionsPage::updateEnabling);
     updateEnabling();
+
+    bindings().check(m_addSecurity, &MergeOptions::addSecurity);
+    bindings().check(m_requireOpen, &MergeOptions::requireOpenPassword);
+    bindings().text(m_openPassword, &MergeOptions::openPassword);
+    bindings().check(m_restrict, &MergeOptions::restrictPermissions);
+    bindings().text(m_permissionsPassword, &MergeOptions::permissionsPassword);
+    bindings().list(m_print, &MergeOptions::printAllowed);
+    bindings().list(m_changes, &MergeOptions::changesAllowed);
+    bindings().check(m_copying, &MergeOptions::enableCopying);
+    // The second typing starts as the first; only the first is stored.
+    bindings().add(
+        [this](const MergeOptions& options) {
+            m_openAgain->setText(options.openPassword);
+            m_permissionsAgain->setText(options.permissionsPassword);
+        },
+        {});
 }
 
 void SecurityOptionsPage::updateEnabling()
@@ -80,21 +96,6 @@ void SecurityOptionsPage::updateEnabling()
     setEnabledAll({m_permissionsLabel, m_permissionsPassword, m_permissionsAgainLabel, m_permissionsAgain, m_printLabel,
                    m_print, m_changesLabel, m_changes, m_copying},
                   on && m_restrict->isChecked());
-}
-
-void SecurityOptionsPage::showOptions(const MergeOptions& options)
-{
-    m_addSecurity->setChecked(options.addSecurity);
-    m_requireOpen->setChecked(options.requireOpenPassword);
-    m_openPassword->setText(options.openPassword);
-    m_openAgain->setText(options.openPassword);
-    m_restrict->setChecked(options.restrictPermissions);
-    m_permissionsPassword->setText(options.permissionsPassword);
-    m_permissionsAgain->setText(options.permissionsPassword);
-    selectOrFirst(m_print, static_cast<int>(options.printAllowed));
-    selectOrFirst(m_changes, static_cast<int>(options.changesAllowed));
-    m_copying->setChecked(options.enableCopying);
-    updateEnabling();
 }
 
 bool SecurityOptionsPage::storeOptions(MergeOptions& options)
@@ -114,13 +115,5 @@ bool SecurityOptionsPage::storeOptions(MergeOptions& options)
         differing->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    options.addSecurity = m_addSecurity->isChecked();
-    options.requireOpenPassword = m_requireOpen->isChecked();
-    options.openPassword = m_openPassword->text();
-    options.restrictPermissions = m_restrict->isChecked();
-    options.permissionsPassword = m_permissionsPassword->text();
-    options.printAllowed = static_cast<PrintPermission>(m_print->currentIndex());
-    options.changesAllowed = static_cast<ChangePermission>(m_changes->currentIndex());
-    options.enableCopying = m_copying->isChecked();
-    return true;
+    return OptionsPage::storeOptions(options);
 }

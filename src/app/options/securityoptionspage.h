@@ -13,7 +13,6 @@ class SecurityOptionsPage : public OptionsPage
     Q_OBJECT
 public:
     explicit SecurityOptionsPage(OptionsDialog& sheet);
-    void showOptions(const MergeOptions& options) override;
     bool storeOptions(MergeOptions& options) override;
 
 private:

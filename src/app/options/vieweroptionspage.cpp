@@ -13,54 +13,40 @@ using namespace OptionControls;
 ViewerOptionsPage::ViewerOptionsPage(OptionsDialog& sheet) : OptionsPage(sheet, tr("Viewer"))
 {
     setObjectName(QStringLiteral("pageViewer"));
-    m_show =
+    auto* show =
         listOf("viewerShow", {tr("Page only"), tr("Show the bookmark panel"), tr("Show the thumbnail panel")}, this);
-    m_magnification =
+    auto* magnification =
         listOf("magnification",
                {tr("Default"), tr("Fit Page"), tr("Fit Width"), QStringLiteral("25%"), QStringLiteral("50%"),
                 QStringLiteral("100%"), QStringLiteral("150%"), QStringLiteral("175%"), QStringLiteral("300%"),
                 QStringLiteral("400%"), QStringLiteral("800%"), QStringLiteral("1600%")},
                this);
-    m_openToPage = digitsBox("openToPage", 5, this);
-    keepAtLeastOne(m_openToPage, true);
-    const QString checks[] = {tr("Hide Menu Bar"), tr("Hide Tool Bars"), tr("Hide Window Controls"),
-                              tr("Fit Window"),    tr("Center Window"),  tr("Full Screen")};
-    static const char* const kCheckNames[] = {"hideMenuBar", "hideToolBars", "hideWindowControls",
-                                              "fitWindow",   "centerWindow", "fullScreen"};
+    auto* openToPage = digitsBox("openToPage", 5, this);
+    keepAtLeastOne(openToPage, true);
+    bindings().list(show, &MergeOptions::viewerShow);
+    bindings().list(magnification, &MergeOptions::magnification);
+    bindings().number(openToPage, &MergeOptions::openToPage);
     auto* grid = new QGridLayout(this);
-    grid->addWidget(labelFor(tr("Show:"), m_show, this), 0, 0);
-    grid->addWidget(m_show, 0, 1);
-    grid->addWidget(labelFor(tr("Magnification:"), m_magnification, this), 1, 0);
-    grid->addWidget(m_magnification, 1, 1);
-    grid->addWidget(labelFor(tr("Open to page number:"), m_openToPage, this), 2, 0);
-    grid->addWidget(m_openToPage, 2, 1);
-    for (int i = 0; i < 6; ++i) {
-        m_checks.append(named(new QCheckBox(checks[i], this), kCheckNames[i]));
-        grid->addWidget(m_checks.last(), 3 + i, 0, 1, 2);
+    addLabelledRow(grid, 0, tr("Show:"), show, this);
+    addLabelledRow(grid, 1, tr("Magnification:"), magnification, this);
+    addLabelledRow(grid, 2, tr("Open to page number:"), openToPage, this);
+    const struct
+    {
+        QString text;
+        const char* name;
+        bool MergeOptions::* option;
+    } checks[] = {{tr("Hide Menu Bar"), "hideMenuBar", &MergeOptions::hideMenuBar},
+                  {tr("Hide Tool Bars"), "hideToolBars", &MergeOptions::hideToolBars},
+                  {tr("Hide Window Controls"), "hideWindowControls", &MergeOptions::hideWindowControls},
+                  {tr("Fit Window"), "fitWindow", &MergeOptions::fitWindow},
+                  {tr("Center Window"), "centerWindow", &MergeOptions::centerWindow},
+                  {tr("Full Screen"), "fullScreen", &MergeOptions::fullScreen}};
+    int row = 3;
+    for (const auto& check : checks) {
+        auto* box = named(new QCheckBox(check.text, this), check.name);
+        bindings().check(box, check.option);
+        grid->addWidget(box, row++, 0, 1, 2);
     }
     grid->setRowStretch(9, 1);
     grid->setColumnStretch(1, 1);
-}
-
-void ViewerOptionsPage::showOptions(const MergeOptions& options)
-{
-    selectOrFirst(m_show, static_cast<int>(options.viewerShow));
-    selectOrFirst(m_magnification, options.magnification);
-    m_openToPage->setText(QString::number(options.openToPage));
-    const bool values[] = {options.hideMenuBar, options.hideToolBars, options.hideWindowControls,
-                           options.fitWindow,   options.centerWindow, options.fullScreen};
-    for (int i = 0; i < 6; ++i)
-        m_checks[i]->setChecked(values[i]);
-}
-
-bool ViewerOptionsPage::storeOptions(MergeOptions& options)
-{
-    options.viewerShow = static_cast<ViewerPanel>(m_show->currentIndex());
-    options.magnification = m_magnification->currentIndex();
-    options.openToPage = m_openToPage->text().toInt();
-    bool* values[] = {&options.hideMenuBar, &options.hideToolBars, &options.hideWindowControls,
-                      &options.fitWindow,   &options.centerWindow, &options.fullScreen};
-    for (int i = 0; i < 6; ++i)
-        *values[i] = m_checks[i]->isChecked();
-    return true;
 }
