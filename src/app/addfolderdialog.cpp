@@ -67,8 +67,6 @@ AddFolderDialog::AddFolderDialog(UserPrompts& prompts, QWidget* parent) : QDialo
     auto* buttons = okCancel.box;
     m_ok = okCancel.ok;
     m_cancel = okCancel.cancel;
-    connect(buttons, &QDialogButtonBox::accepted, this, &AddFolderDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(folderLabel, 0, 0, 1, 2);

@@ -99,8 +99,6 @@ MergeMethodDialog::MergeMethodDialog(UserPrompts& prompts, QWidget* parent) : QD
     auto* box = okCancel.box;
     m_ok = okCancel.ok;
     m_cancel = okCancel.cancel;
-    connect(m_ok, &QPushButton::clicked, this, &MergeMethodDialog::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &MergeMethodDialog::reject);
 
     // Each method's fields sit indented under its button.
     const int indent = fontMetrics().averageCharWidth() * 4;

@@ -1,8 +1,8 @@
 #pragma once
 
+class QDialog;
 class QDialogButtonBox;
 class QPushButton;
-class QWidget;
 
 struct OkCancelButtons
 {
@@ -11,6 +11,6 @@ struct OkCancelButtons
     QPushButton* cancel = nullptr; // object name "cancelButton"
 };
 
-// The OK and Cancel buttons every small dialog ends with, with the names tests and screen readers find them by.
-// The caller connects them.
-OkCancelButtons makeOkCancelButtons(QWidget* parent);
+// The OK and Cancel buttons every small dialog ends with, with the names tests and screen readers find them by,
+// connected to the dialog's accept() and reject().
+OkCancelButtons makeOkCancelButtons(QDialog* dialog);

@@ -36,8 +36,6 @@ PasswordDialog::PasswordDialog(QWidget* parent) : QDialog(parent)
     auto* buttons = okCancel.box;
     m_ok = okCancel.ok;
     m_cancel = okCancel.cancel;
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_prompt);
