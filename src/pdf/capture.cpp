@@ -184,10 +184,7 @@ int PdfComponent::CapturePage(int pageNumber)
         CapturedPage captured = captureOf(document, all[static_cast<size_t>(pageNumber - 1)]);
         removePageRange(pdf, static_cast<size_t>(pageNumber - 1), static_cast<size_t>(pageNumber));
         const int remaining = pageTotal - 1;
-        if (document.selectedPage > pageNumber) {
-            --document.selectedPage;
-        }
-        document.selectedPage = std::min(document.selectedPage, remaining);
+        document.followRemovedPages(pageNumber, pageNumber, remaining);
         if (document.selectedPage < 1 && remaining > 0) {
             document.selectedPage = 1;
         }
@@ -216,17 +213,12 @@ int PdfComponent::capturePages(int first, int last, QList<int>& captures)
             made.push_back(captureOf(document, all[static_cast<size_t>(page - 1)]));
         }
         removePageRange(pdf, static_cast<size_t>(first - 1), static_cast<size_t>(last));
-        const int removed = last - first + 1;
-        const int remaining = pageTotal - removed;
-        if (document.selectedPage > last) {
-            document.selectedPage -= removed;
-        } else if (document.selectedPage >= first) {
-            document.selectedPage = std::min(first, remaining);
-        }
+        const int remaining = pageTotal - (last - first + 1);
+        document.followRemovedPages(first, last, remaining);
         if (document.selectedPage < 1 && remaining > 0) {
             document.selectedPage = 1;
         }
-        captures.reserve(removed);
+        captures.reserve(last - first + 1);
         for (CapturedPage& captured : made) {
             const int handle = d->newHandle();
             d->captures.captures.emplace(handle, std::move(captured));

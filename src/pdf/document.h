@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -72,7 +73,17 @@ struct Document
 {
     std::shared_ptr<QPDF> pdf;
     int selectedPage = 0; // 1-based; 0 while the document has no pages
-    QString sourcePath;   // empty for a new document
+
+    // After pages first..last (from 1) left the document, `remaining` pages being left: the selection stays on
+    // its page, or moves to the page that took the place of a removed selected page.
+    void followRemovedPages(int first, int last, int remaining)
+    {
+        if (selectedPage > last)
+            selectedPage -= last - first + 1;
+        else if (selectedPage >= first)
+            selectedPage = std::min(first, remaining);
+    }
+    QString sourcePath; // empty for a new document
     EncryptionChoice encryption;
     // Pages whose original content was already wrapped in q/Q before something was drawn on them.
     std::set<QPDFObjGen> wrappedPages;

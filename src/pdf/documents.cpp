@@ -232,13 +232,8 @@ int PdfComponent::DeletePages(int first, int count)
         pdfengine::removePageRange(*document.pdf, static_cast<size_t>(first - 1), static_cast<size_t>(last));
         // The form helper's view of fields and widgets is out of date now.
         document.forms.reset();
-        const int removed = last - first + 1;
-        const int left = pages - removed;
-        if (document.selectedPage > last) {
-            document.selectedPage -= removed;
-        } else if (document.selectedPage >= first) {
-            document.selectedPage = std::min(first, left);
-        }
+        const int left = pages - (last - first + 1);
+        document.followRemovedPages(first, last, left);
         if (left == 0) {
             document.selectedPage = 0;
         }

@@ -15,7 +15,9 @@ class QIODevice;
 
 #include <qpdf/Buffer.hh>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,24 @@ class QIODevice;
 namespace pdfengine {
 
 inline constexpr std::int64_t kMaxImagePixels = std::int64_t(1) << 28;
+
+// A file's bytes in memory, read front to back by a decoding library's read callback.
+struct ByteReader
+{
+    const unsigned char* data = nullptr;
+    size_t size = 0;
+    size_t pos = 0;
+
+    size_t left() const { return size - pos; }
+    // Copies up to `wanted` bytes to `out` and says how many: fewer only at the end.
+    size_t read(void* out, size_t wanted)
+    {
+        const size_t count = std::min(wanted, left());
+        std::memcpy(out, data + pos, count);
+        pos += count;
+        return count;
+    }
+};
 
 // One picture ready to be written as an image XObject. The stream holds the samples in stored
 // order; `orientation` (EXIF numbering, 1 = as stored) says how to turn them upright when drawing,

@@ -14,23 +14,12 @@ namespace pdfengine {
 
 namespace {
 
-struct GifSource
-{
-    const unsigned char* data = nullptr;
-    size_t size = 0;
-    size_t pos = 0;
-};
-
 int readGif(GifFileType* gif, GifByteType* out, int length)
 {
-    auto* source = static_cast<GifSource*>(gif->UserData);
     if (length <= 0) {
         return 0;
     }
-    const size_t count = std::min(size_t(length), source->size - source->pos);
-    std::memcpy(out, source->data + source->pos, count);
-    source->pos += count;
-    return int(count);
+    return int(static_cast<ByteReader*>(gif->UserData)->read(out, size_t(length)));
 }
 
 struct GifCloser
@@ -58,7 +47,7 @@ void skipExtensionData(GifFileType* gif, GifByteType* block)
 
 Raster decodeGif(const QByteArray& bytes)
 {
-    GifSource source{reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<size_t>(bytes.size()), 0};
+    ByteReader source{reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<size_t>(bytes.size()), 0};
     int error = 0;
     GifCloser closer;
     closer.gif = DGifOpen(&source, readGif, &error);

@@ -16,9 +16,7 @@ namespace {
 
 struct PngJob
 {
-    const unsigned char* data = nullptr;
-    size_t size = 0;
-    size_t pos = 0;
+    ByteReader input;
     int failure = 0;
     int width = 0;
     int height = 0;
@@ -31,11 +29,10 @@ struct PngJob
 void readBytes(png_structp png, png_bytep out, png_size_t length)
 {
     auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
-    if (length > job->size - job->pos) {
+    if (length > job->input.left()) {
         png_error(png, "truncated");
     }
-    std::memcpy(out, job->data + job->pos, length);
-    job->pos += length;
+    job->input.read(out, length);
 }
 
 [[noreturn]] void onError(png_structp png, png_const_charp)
@@ -139,8 +136,7 @@ Raster decodePng(const QByteArray& bytes)
     }
 
     PngJob job;
-    job.data = data;
-    job.size = static_cast<size_t>(bytes.size());
+    job.input = ByteReader{data, static_cast<size_t>(bytes.size()), 0};
     {
         PngHandles handles;
         if (!readPng(&job, &handles)) {

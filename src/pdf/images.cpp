@@ -18,37 +18,34 @@ namespace {
 // Files above this size are not read at all: no picture the decoders accept needs more.
 constexpr qint64 kMaxImageFileBytes = qint64(1) << 31;
 
-QPDFObjectHandle makeImageXObject(QPDF& pdf, const pdfengine::DecodedImage& picture)
+// An image XObject of 8-bit samples: `data` as stored, encoded with `filter` ("" when raw).
+QPDFObjectHandle imageStream(QPDF& pdf, const std::shared_ptr<Buffer>& data, const std::string& filter, int width,
+                             int height, const char* colorSpace)
 {
-    static const char* const colorSpaces[] = {"", "/DeviceGray", "", "/DeviceRGB", "/DeviceCMYK"};
     QPDFObjectHandle image = QPDFObjectHandle::newStream(&pdf);
-    image.replaceStreamData(
-        picture.data, picture.filter.empty() ? QPDFObjectHandle::newNull() : QPDFObjectHandle::newName(picture.filter),
-        QPDFObjectHandle::newNull());
+    image.replaceStreamData(data, filter.empty() ? QPDFObjectHandle::newNull() : QPDFObjectHandle::newName(filter),
+                            QPDFObjectHandle::newNull());
     QPDFObjectHandle dict = image.getDict();
     dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
     dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
-    dict.replaceKey("/Width", QPDFObjectHandle::newInteger(picture.streamWidth));
-    dict.replaceKey("/Height", QPDFObjectHandle::newInteger(picture.streamHeight));
-    dict.replaceKey("/ColorSpace", QPDFObjectHandle::newName(colorSpaces[picture.components]));
+    dict.replaceKey("/Width", QPDFObjectHandle::newInteger(width));
+    dict.replaceKey("/Height", QPDFObjectHandle::newInteger(height));
+    dict.replaceKey("/ColorSpace", QPDFObjectHandle::newName(colorSpace));
     dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+    return image;
+}
+
+QPDFObjectHandle makeImageXObject(QPDF& pdf, const pdfengine::DecodedImage& picture)
+{
+    static const char* const colorSpaces[] = {"", "/DeviceGray", "", "/DeviceRGB", "/DeviceCMYK"};
+    QPDFObjectHandle image = imageStream(pdf, picture.data, picture.filter, picture.streamWidth, picture.streamHeight,
+                                         colorSpaces[picture.components]);
     if (picture.invertedCmyk) {
-        dict.replaceKey("/Decode", QPDFObjectHandle::parse("[1 0 1 0 1 0 1 0]"));
+        image.getDict().replaceKey("/Decode", QPDFObjectHandle::parse("[1 0 1 0 1 0 1 0]"));
     }
     if (picture.alpha) {
-        QPDFObjectHandle mask = QPDFObjectHandle::newStream(&pdf);
-        mask.replaceStreamData(picture.alpha,
-                               picture.alphaFilter.empty() ? QPDFObjectHandle::newNull()
-                                                           : QPDFObjectHandle::newName(picture.alphaFilter),
-                               QPDFObjectHandle::newNull());
-        QPDFObjectHandle maskDict = mask.getDict();
-        maskDict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
-        maskDict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
-        maskDict.replaceKey("/Width", QPDFObjectHandle::newInteger(picture.streamWidth));
-        maskDict.replaceKey("/Height", QPDFObjectHandle::newInteger(picture.streamHeight));
-        maskDict.replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceGray"));
-        maskDict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
-        dict.replaceKey("/SMask", mask);
+        image.getDict().replaceKey("/SMask", imageStream(pdf, picture.alpha, picture.alphaFilter, picture.streamWidth,
+                                                         picture.streamHeight, "/DeviceGray"));
     }
     return image;
 }
@@ -128,6 +125,16 @@ pdfengine::DecodedImage decodeImageFile(QFile& file, bool compress, int page)
     return picture;
 }
 
+// The selected image; fails with BadArgument when none is.
+pdfengine::LoadedImage& selectedImage(pdfengine::ImageState& images)
+{
+    auto found = images.images.find(images.selected);
+    if (found == images.images.end()) {
+        fail(PdfErrorCode::BadArgument);
+    }
+    return found->second;
+}
+
 } // namespace
 
 int PdfComponent::AddImageFromFile(const QString& path, int options)
@@ -186,24 +193,12 @@ int PdfComponent::SelectImage(int image)
 
 int PdfComponent::ImageWidth()
 {
-    return d->guard(0, [&] {
-        auto found = d->images.images.find(d->images.selected);
-        if (found == d->images.images.end()) {
-            fail(PdfErrorCode::BadArgument);
-        }
-        return found->second.picture.width;
-    });
+    return d->guard(0, [&] { return selectedImage(d->images).picture.width; });
 }
 
 int PdfComponent::ImageHeight()
 {
-    return d->guard(0, [&] {
-        auto found = d->images.images.find(d->images.selected);
-        if (found == d->images.images.end()) {
-            fail(PdfErrorCode::BadArgument);
-        }
-        return found->second.picture.height;
-    });
+    return d->guard(0, [&] { return selectedImage(d->images).picture.height; });
 }
 
 int PdfComponent::DrawImage(double left, double top, double width, double height)
@@ -213,11 +208,7 @@ int PdfComponent::DrawImage(double left, double top, double width, double height
             width <= 0 || height <= 0) {
             fail(PdfErrorCode::BadArgument);
         }
-        auto found = d->images.images.find(d->images.selected);
-        if (found == d->images.images.end()) {
-            fail(PdfErrorCode::BadArgument);
-        }
-        pdfengine::LoadedImage& image = found->second;
+        pdfengine::LoadedImage& image = selectedImage(d->images);
         pdfengine::Document& document = d->selected();
         QPDFPageObjectHelper page = d->selectedPage();
 
