@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build-rel}
 ./scripts/install-deps.sh
-./scripts/build.sh "$dir" -DCMAKE_BUILD_TYPE=Release
+# Set every switch: a folder configured earlier for something else (no window, sanitizers) keeps its cache.
+./scripts/build.sh "$dir" -DCMAKE_BUILD_TYPE=Release -DVELLUMO_BUILD_GUI=ON -DVELLUMO_SANITIZE=OFF -DVELLUMO_FUZZ=OFF
 cd "$dir"
 cpack -G DEB

@@ -395,7 +395,7 @@
     <name>MainView</name>
     <message>
         <source>Total %1 Items</source>
-        <translation>Insgesamt %1 Einträge</translation>
+        <translation>Einträge insgesamt: %1</translation>
     </message>
     <message>
         <source>Files to merge</source>
