@@ -1,5 +1,6 @@
 // The inputs' own bookmarks in the output: nested, remapped to where their pages landed, cut when damaged.
 
+#include "entryfixture.h"
 #include "merge/mergecontrol.h"
 #include "merge/mergeworker.h"
 #include "merge/outputplan.h"
@@ -19,19 +20,6 @@ using namespace testsupport;
 using Kind = OutlineSpec::Kind;
 
 namespace {
-
-MergeFileItem pdfEntry(const QString& path, int pages, const QString& method)
-{
-    MergeFileItem item;
-    item.FilePath = path;
-    item.FileName = QFileInfo(path).fileName();
-    item.FilePageCount = pages;
-    item.Accessible = true;
-    item.StateIcon = MergeFileItem::IconPdfReady;
-    parseMergeMethod(method, item.Method);
-    item.resetMixCursor();
-    return item;
-}
 
 // a.pdf (4 pages) and b.pdf (2 pages), each with an outline that uses every kind of target.
 bool writeInputs(const QTemporaryDir& folder)

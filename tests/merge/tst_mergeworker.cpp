@@ -1,5 +1,6 @@
 // The worker's reporting, its results, pause, hold and stop, and what it leaves on disk.
 
+#include "entryfixture.h"
 #include "filelist/fileprobe.h"
 #include "merge/mergecontrol.h"
 #include "merge/mergeworker.h"
@@ -25,19 +26,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-MergeFileItem pdfEntry(const QString& path, int pages, const QString& method = QStringLiteral("Whole"))
-{
-    MergeFileItem item;
-    item.FilePath = path;
-    item.FileName = QFileInfo(path).fileName();
-    item.FilePageCount = pages;
-    item.Accessible = true;
-    item.StateIcon = MergeFileItem::IconPdfReady;
-    parseMergeMethod(method, item.Method);
-    item.resetMixCursor();
-    return item;
-}
 
 MergeFileItem imageEntry(const QString& path, int width, int height)
 {

@@ -1,4 +1,5 @@
 #include "pdf/pdfcomponent.h"
+#include "support/imagefixtures.h"
 #include "support/pdffixtures.h"
 #include "support/securityfixtures.h"
 #include "support/textfixtures.h"
@@ -430,11 +431,7 @@ private slots:
     void aSliceOfPagesLeavesInOneStep()
     {
         const QString input = m_dir.filePath(QStringLiteral("nested.pdf"));
-        {
-            QFile file(input);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(nestedTreePdf());
-        }
+        QVERIFY(writeBytes(input, nestedTreePdf()));
         PdfComponent pdf;
         QCOMPARE(pdf.LoadFromFile(input), 1);
         QCOMPARE(pdf.MarkDocument(), 1);
